@@ -1,0 +1,31 @@
+# Settings shared by every target of our own (not by googletest).
+
+# Warnings as errors, for program code and tests alike.
+function(quorrelin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic -Werror)
+endfunction()
+
+# Program code: also no exceptions and no RTTI.
+function(quorrelin_defaults target)
+  quorrelin_warnings(${target})
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+endfunction()
+
+# A static library of program code.
+function(quorrelin_library target)
+  add_library(${target} STATIC ${ARGN})
+  quorrelin_defaults(${target})
+endfunction()
+
+# GL to build against: opengl32/glu32 on Windows, the system's libGL/libGLU
+# natively when they are installed. Code that draws is built only where
+# QUORRELIN_HAVE_GL is true.
+if(WIN32)
+  set(QUORRELIN_HAVE_GL TRUE)
+  set(QUORRELIN_GL_LIBS opengl32 glu32)
+elseif(TARGET OpenGL::GL AND TARGET OpenGL::GLU)
+  set(QUORRELIN_HAVE_GL TRUE)
+  set(QUORRELIN_GL_LIBS OpenGL::GL OpenGL::GLU)
+else()
+  set(QUORRELIN_HAVE_GL FALSE)
+endif()

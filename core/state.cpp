@@ -1,0 +1,12 @@
+#include "core/state.h"
+
+HINSTANCE__* appInstance;
+HWND__* windowHandle;
+HDC__* deviceContext;
+HGLRC__* renderContext;
+
+bool keyDown[256];
+int32_t frameCount;
+int32_t elapsedTime;
+uint32_t shapeList;
+uint32_t backgroundTexture;

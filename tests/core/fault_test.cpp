@@ -1,0 +1,77 @@
+#include "core/fault.h"
+#include "core/fatal_error.h"
+#include "core/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+TEST(Fault, ExceptionCodesMapToTheirOwnErrorNumbers) {
+    struct Case {
+        uint32_t code;
+        int number;
+    } cases[] = {
+        {0xC0000005u, 216}, // access violation
+        {0xC0000094u, 200}, // integer division by zero
+        {0xC00000FDu, 202}, // stack overflow
+        {0xC000008Cu, 201}, // array bounds
+        {0xC0000091u, 205}, // float overflow
+        {0xC0000090u, 207}, // invalid float operation
+        {0xC0000095u, 215}, // integer overflow
+        {0xC0000096u, 218}, // privileged instruction
+        {0xE06D7363u, 217}, // anything else, here a C++ exception
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunErrorForException(c.code), c.number) << std::hex << c.code;
+}
+
+TEST(Fault, ControlWordIsSetAndReadBack) {
+    uint16_t saved = GetFpuControlWord();
+    SetFpuControlWord(ProgramFpuControlWord);
+    EXPECT_EQ(GetFpuControlWord() & 0x1F3F, ProgramFpuControlWord & 0x1F3F);
+    // 64-bit significand: 1 + 2^-63 survives in long double arithmetic.
+    volatile long double one = 1.0L;
+    volatile long double tiny = 1.0L / 9223372036854775808.0L;
+    EXPECT_NE(one + tiny, one);
+    SetFpuControlWord(saved);
+}
+
+void PrintFatalBox(const char* text, const char* caption, unsigned) {
+    std::fprintf(stderr, "%s:%s", caption, text);
+    std::fflush(stderr);
+}
+
+__attribute__((noinline)) void WriteThroughNull() {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) int DivideByZero() {
+    volatile int zero = 0;
+    volatile int numerator = 7;
+    return numerator / zero;
+}
+
+TEST(FaultDeathTest, AccessViolationReaches216ThenExitCode4) {
+    EXPECT_EXIT(
+        {
+            platform.showFatalMessage = PrintFatalBox;
+            InstallFaultHandler();
+            WriteThroughNull();
+        },
+        testing::ExitedWithCode(4), "Error!:\r\nRunError #216 at ");
+}
+
+TEST(FaultDeathTest, IntegerDivisionByZeroReaches200ThenExitCode4) {
+    EXPECT_EXIT(
+        {
+            platform.showFatalMessage = PrintFatalBox;
+            InstallFaultHandler();
+            std::printf("%d", DivideByZero());
+        },
+        testing::ExitedWithCode(4), "Error!:\r\nRunError #200 at ");
+}
+
+} // namespace
