@@ -1,0 +1,13 @@
+// Scene rendering: the lasting GL state, the projection, and one frame.
+#pragma once
+
+#include <cstdint>
+
+// Once, with the render window's context current: lasting GL state, the
+// shape's display list and the background texture.
+void InitScene();
+// Viewport and perspective for a size in pixels; leaves the model-view
+// matrix current and reset. A height of 0 counts as 1.
+void ResizeScene(int32_t width, int32_t height);
+// One frame into the back buffer; the caller presents it.
+void DrawScene();
