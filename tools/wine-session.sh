@@ -4,6 +4,7 @@
 # process is left holding the caller's output open.
 #
 #   source tools/wine-session.sh     then: wine program.exe ...
+#   source tools/wine-session.sh --display-only     only the virtual display
 # Honours QUORRELIN_DISPLAY (a display number to use for Xvfb) and
 # QUORRELIN_WINEPREFIX (a prefix to reuse instead of a fresh one).
 
@@ -39,6 +40,10 @@ quorrelin_start_xvfb() {
 
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ] || [ -n "${QUORRELIN_DISPLAY:-}" ]; then
   quorrelin_start_xvfb
+fi
+
+if [ "${1:-}" = "--display-only" ]; then
+  return 0
 fi
 
 if [ -n "${QUORRELIN_WINEPREFIX:-}" ]; then

@@ -1,0 +1,16 @@
+# release_zip: the exe, its picture and a short readme in one archive, for a
+# Windows user to unpack and double-click.
+if(WIN32 AND TARGET quorrelin)
+  set(stage ${CMAKE_BINARY_DIR}/release/quorrelin)
+  set(archive ${CMAKE_BINARY_DIR}/quorrelin-${PROJECT_VERSION}-win32.zip)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorrelin> ${QUORRELIN_BIN_DIR}/background.bmp ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/release-readme.txt ${stage}/readme.txt
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip quorrelin
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/release
+    DEPENDS quorrelin background ${PROJECT_SOURCE_DIR}/tools/release-readme.txt
+    COMMENT "Packing ${archive}")
+  add_custom_target(release_zip DEPENDS ${archive})
+endif()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native tests (under
+# AddressSanitizer and UBSan), then the Windows tests and end-to-end checks
+# under Wine on a virtual display.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== installing what is missing"
+bash tools/setup.sh || exit 1
+
+status=0
+
+bash tools/build.sh native || exit 1
+echo "== native tests"
+(cd build/native && ctest -j "$jobs" --output-on-failure) || status=1
+
+bash tools/build.sh windows || exit 1
+echo "== Windows tests, under Wine"
+(
+  source tools/wine-session.sh
+  cd build/windows && ctest -j "$jobs" --output-on-failure
+) || status=1
+
+if [ $status -eq 0 ]; then echo "== all tests passed"; else echo "== some tests FAILED"; fi
+exit $status

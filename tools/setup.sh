@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quorrelin need on Debian 12 (or
+# a close relative). Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # building
+  cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-i686 file zip
+  # testing and measuring
+  googletest libbenchmark-dev valgrind
+  # running the Windows build: Wine with its 32-bit side, Mesa's software GL
+  wine wine32:i386 libgl1-mesa-dri:i386
+  # a virtual display, driving and photographing windows
+  xvfb xdotool x11-utils imagemagick
+  # the native Linux build
+  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+)
+
+say() { printf 'quorrelin setup: %s\n' "$*"; }
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  say "not root and no sudo: cannot install packages" >&2
+  exit 1
+fi
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  say "no apt-get here; install these by hand: ${PACKAGES[*]}" >&2
+  exit 1
+fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  say "adding the i386 architecture for Wine's 32-bit side"
+  "${SUDO[@]}" dpkg --add-architecture i386
+  NEED_UPDATE=1
+fi
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  say "all packages present"
+  exit 0
+fi
+
+say "installing: ${missing[*]}"
+if [ -n "${NEED_UPDATE:-}" ] || [ ! -e /var/lib/apt/lists/lock ] ||
+   [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*i386_Packages' -print -quit 2>/dev/null)" ]; then
+  "${SUDO[@]}" apt-get update -q
+fi
+if ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; then
+  say "install failed; refreshing the package lists and trying once more"
+  "${SUDO[@]}" apt-get update -q
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+say "done"
