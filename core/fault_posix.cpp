@@ -9,6 +9,14 @@
 
 namespace {
 
+// A fault this close to the stack pointer is the stack running into its guard.
+bool IsStackOverflow(uintptr_t faultAddress, uintptr_t stackPointer) {
+    const uintptr_t reach = 64 * 1024;
+    uintptr_t distance =
+        faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
+    return stackPointer != 0 && distance < reach;
+}
+
 int RunErrorForSignal(int signalNumber, int code) {
     switch (signalNumber) {
     case SIGFPE:
@@ -30,21 +38,26 @@ int RunErrorForSignal(int signalNumber, int code) {
     }
 }
 
-uintptr_t FaultingInstruction(void* context) {
-#if defined(__x86_64__)
-    return static_cast<uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__i386__)
-    return static_cast<uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_EIP]);
-#else
-    (void)context;
-    return 0;
-#endif
+uintptr_t ContextRegister(void* context, int index) {
+    return static_cast<uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[index]);
 }
+
+#if defined(__x86_64__)
+constexpr int InstructionRegister = REG_RIP;
+constexpr int StackRegister = REG_RSP;
+#elif defined(__i386__)
+constexpr int InstructionRegister = REG_EIP;
+constexpr int StackRegister = REG_ESP;
+#endif
 
 // FormatRunError builds its text in automatic storage with no allocation, and
 // the POSIX message box and exit are write(2) and _exit(2): all safe here.
 void ReportSignal(int signalNumber, siginfo_t* info, void* context) {
-    ReportFatalError(RunErrorForSignal(signalNumber, info->si_code), FaultingInstruction(context));
+    int errorNumber = RunErrorForSignal(signalNumber, info->si_code);
+    if (signalNumber == SIGSEGV && IsStackOverflow(reinterpret_cast<uintptr_t>(info->si_addr),
+                                                   ContextRegister(context, StackRegister)))
+        errorNumber = RunErrorStackOverflow;
+    ReportFatalError(errorNumber, ContextRegister(context, InstructionRegister));
 }
 
 } // namespace

@@ -54,6 +54,26 @@ __attribute__((noinline, no_sanitize("undefined"))) int DivideByZero() {
     return numerator / zero;
 }
 
+// Each level keeps a page of its own alive, so the stack runs out quickly.
+volatile int recursionLimit = 1 << 30;
+__attribute__((noinline)) int Recurse(int depth) {
+    volatile char page[4096];
+    page[depth % 4096] = static_cast<char>(depth);
+    if (depth >= recursionLimit)
+        return 0;
+    return Recurse(depth + 1) + page[(depth + 1) % 4096];
+}
+
+TEST(FaultDeathTest, StackOverflowReaches202ThenExitCode4) {
+    EXPECT_EXIT(
+        {
+            platform.showFatalMessage = PrintFatalBox;
+            InstallFaultHandler();
+            std::printf("%d", Recurse(0));
+        },
+        testing::ExitedWithCode(4), "Error!:\r\nRunError #202 at ");
+}
+
 TEST(FaultDeathTest, AccessViolationReaches216ThenExitCode4) {
     EXPECT_EXIT(
         {
