@@ -1,0 +1,55 @@
+#include "app/run_application_sdl.h"
+
+#include "app/frame_clock_sdl.h"
+#include "app/render_window_sdl.h"
+#include "app/window_events_sdl.h"
+#include "app/window_state_sdl.h"
+#include "core/state.h"
+#include "render/scene.h"
+
+#include <SDL.h>
+
+constexpr int32_t WindowWidth = 800;
+constexpr int32_t WindowHeight = 600;
+constexpr int32_t ColourBits = 32;
+constexpr int32_t EscapeKey = 27;
+
+void HandleFrameKeys() {}
+
+void RunFrameLoop() {
+    // Without this SDL ends each poll round with a sentinel and reports an
+    // empty queue once, so an event posted while handling another (the quit
+    // after a close request) would wait behind a frame. In a Windows queue
+    // it is the next message.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    bool quit = false;
+    // Read only now, so that building the shape and loading the picture do
+    // not count as animation time.
+    uint32_t startTick = SDL_GetTicks();
+    SDL_Event event;
+    while (!quit) {
+        if (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT)
+                quit = true;
+            else
+                HandleWindowEvent(event);
+            continue;
+        }
+        frameCount = frameCount + 1;
+        AdvanceFrameClock(startTick, SDL_GetTicks());
+        DrawScene();
+        SDL_GL_SwapWindow(renderWindow);
+        if (keyDown[EscapeKey])
+            quit = true;
+        else
+            HandleFrameKeys();
+    }
+}
+
+int32_t RunApplication() {
+    if (!OpenRenderWindow(WindowWidth, WindowHeight, false, ColourBits))
+        return 0;
+    RunFrameLoop();
+    CloseRenderWindow(false);
+    return 0;
+}
