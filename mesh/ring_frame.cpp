@@ -8,13 +8,17 @@ RingFrame ComputeRingFrame(float fundamentalAmplitude, float harmonicAmplitude, 
     const long double a = fundamentalAmplitude;
     const long double b = harmonicAmplitude;
     const long double tl = t;
+    // Each angle's sine and cosine once: both the centre and the tangent use them.
+    const long double sinT = sinl(tl), cosT = cosl(tl);
+    const long double sin2T = sinl(2.0L * tl), cos2T = cosl(2.0L * tl);
+    const long double sin3T = sinl(3.0L * tl), cos3T = cosl(3.0L * tl);
     RingFrame frame;
-    frame.cx = StoreFloat(b * cosl(2.0L * tl) + a * sinl(tl));
-    frame.cy = StoreFloat(b * sinl(2.0L * tl) + a * cosl(tl));
-    frame.cz = StoreFloat(b * cosl(3.0L * tl));
-    frame.dx = StoreFloat(-2.0L * b * sinl(2.0L * tl) + a * cosl(tl));
-    frame.dy = StoreFloat(2.0L * b * cosl(2.0L * tl) - a * sinl(tl));
-    frame.dz = StoreFloat(-3.0L * b * sinl(3.0L * tl));
+    frame.cx = StoreFloat(b * cos2T + a * sinT);
+    frame.cy = StoreFloat(b * sin2T + a * cosT);
+    frame.cz = StoreFloat(b * cos3T);
+    frame.dx = StoreFloat(-2.0L * b * sin2T + a * cosT);
+    frame.dy = StoreFloat(2.0L * b * cos2T - a * sinT);
+    frame.dz = StoreFloat(-3.0L * b * sin3T);
     // Both lengths come from the stored tangent, not the exact one.
     const long double dx = frame.dx;
     const long double dy = frame.dy;

@@ -9,6 +9,17 @@ void GenerateTube(float fundamentalAmplitude, float harmonicAmplitude, float tub
                   VertexPosition* vertexPositions, VertexColour* vertexColours,
                   int32_t& vertexCount) {
     const long double r = tubeRadius;
+    // s starts from 0 on every ring and steps the same way each time, so the
+    // sides' sines and cosines are the same on all rings: take them once.
+    long double sideSin[SideCount];
+    long double sideCos[SideCount];
+    float s = 0.0f;
+    for (int32_t side = 0; side < SideCount; ++side) {
+        s = AdvanceAngle(s, SideCount);
+        sideSin[side] = sinl(s);
+        sideCos[side] = cosl(s);
+    }
+
     vertexCount = 0;
     // No ring sits at t = 0: t steps before the first one, and the last ring
     // lands just short of 2*pi in single precision.
@@ -19,11 +30,9 @@ void GenerateTube(float fundamentalAmplitude, float harmonicAmplitude, float tub
         const long double cx = frame.cx, cy = frame.cy, cz = frame.cz;
         const long double dx = frame.dx, dy = frame.dy, dz = frame.dz;
         const long double g = frame.g, h = frame.h;
-        float s = 0.0f;
         for (int32_t side = 0; side < SideCount; ++side) {
-            s = AdvanceAngle(s, SideCount);
-            const long double sinS = sinl(s);
-            const long double cosS = cosl(s);
+            const long double sinS = sideSin[side];
+            const long double cosS = sideCos[side];
             // c + R(cos s u + sin s w), written out as the expanded sums:
             // u = (-dz, 0, dx)/g and w = (dx dy, -g^2, dy dz)/(g h).
             VertexPosition& position = vertexPositions[vertexCount];
