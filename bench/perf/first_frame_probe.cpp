@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (child == 0) {
+        // The program's own output goes with ours to stderr; stdout keeps the result alone.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(argv[7], argv + 7);
         std::perror("execvp");
         _exit(127);
