@@ -1,0 +1,34 @@
+#include "texture/texture_file.h"
+
+#include "core/counted_string.h"
+#include "core/memory.h"
+#include "core/platform.h"
+#include "render/gl.h"
+#include "texture/bmp_reader.h"
+
+bool LoadTextureFile(CountedString fileName, uint32_t& texture) {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* pixelData = nullptr;
+    LoadBitmapFile(fileName, width, height, pixelData);
+    if (pixelData == nullptr) {
+        CopyToBuffer(JoinCountedStrings(MakeCountedString("Unable to load "), fileName),
+                     textBuffer);
+        platform.showMessage(textBuffer, "Loading Textures", MessageOk);
+        // No picture, no demo: the window and context go with the process.
+        EndProcess(1);
+    }
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture = name;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Rows are padded to 4 bytes, as the initial unpack alignment reads them.
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixelData);
+    // GL holds its own copy now.
+    ReleaseMemory(pixelData);
+    return true;
+}
