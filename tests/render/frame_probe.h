@@ -1,0 +1,56 @@
+// Reading a frame back from GL and judging it: the silhouette the shape
+// really covers, the stencil, and the colour buffer against a picture of four
+// flat quarters.
+#pragma once
+
+#include "render/gl.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+constexpr int FrameWidth = 800;
+constexpr int FrameHeight = 600;
+
+using Matrix = std::array<double, 16>; // column-major, as GL keeps it
+using Rgb = std::array<uint8_t, 3>;
+
+// gluPerspective's matrix worked out here, not asked of GLU.
+Matrix PerspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
+Matrix IdentityMatrix();
+Matrix ReadMatrix(GLenum which); // GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX
+// Loads something no routine under test would leave there.
+void LoadClutter(GLenum mode);
+
+// One byte per pixel, bottom row first, of the back buffer.
+std::vector<uint8_t> ReadStencil();
+std::vector<Rgb> ReadColour();
+
+// Which pixels the shape's list produces any fragment on, turned as the
+// frame turns it: drawn alone with every colour bit set, no tests, into a
+// cleared buffer, under the projection now in place.
+std::vector<bool> ShapeCoverage(GLuint list, float angleX, float angleY);
+
+// The test picture's quarters: bottom-left, bottom-right, top-right, top-left.
+constexpr Rgb QuarterColours[4] = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255},
+                                   Rgb{255, 255, 0}};
+// A 2 x 2 texture of those quarters, sampled nearest, bound and modulated.
+GLuint MakeQuarterTexture();
+// The same picture as a 24-bit BMP file of size x size pixels.
+void WriteQuarterBmp(const char* path, int size);
+
+struct FrameVerdict {
+    int wrongStencil = 0;      // stencil differs from the coverage
+    int colourOutside = 0;     // not black where no picture belongs
+    int wrongPicture = 0;      // wrong colour where the picture belongs
+    int strayColour = 0;       // near an edge: neither black nor a quarter colour
+    int pictureShown = 0;      // pixels that showed the picture
+    int blackInsideSquare = 0; // uncovered pixels inside the square
+    int coveredOutsideSquare = 0;
+};
+
+// Judges stencil and colour against the coverage. Within `blur` pixels of the
+// square's edges and of its middle lines the picture may blend or be cut off,
+// so there only "black or a quarter colour" is asked.
+FrameVerdict JudgeFrame(const std::vector<bool>& coverage, const std::vector<uint8_t>& stencil,
+                        const std::vector<Rgb>& colour, double blur);
