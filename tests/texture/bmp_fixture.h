@@ -61,6 +61,48 @@ inline size_t PaddedRow(size_t bytes) {
     return (bytes + 3) / 4 * 4;
 }
 
+// What the reader must hand out for a file whose pixel data is `data`:
+// rows of red, green, blue, bottom row first, 3 x width bytes each (the
+// padding that follows each row is left out).
+struct Channels {
+    int red, green, blue;
+};
+constexpr Channels BlueGreenRed = {2, 1, 0};
+
+inline std::vector<std::vector<uint8_t>> ExpectedRows(const std::vector<uint8_t>& data,
+                                                      int32_t width, int32_t height, int pixelSize,
+                                                      Channels channels = BlueGreenRed) {
+    const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+    const size_t fileRow = PaddedRow(static_cast<size_t>(width) * pixelSize);
+    std::vector<std::vector<uint8_t>> result;
+    for (size_t y = 0; y < rows; ++y) {
+        const size_t fileY = height < 0 ? rows - 1 - y : y;
+        std::vector<uint8_t> row;
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* pixel =
+                data.data() + fileY * fileRow + static_cast<size_t>(x) * pixelSize;
+            row.push_back(pixel[channels.red]);
+            row.push_back(pixel[channels.green]);
+            row.push_back(pixel[channels.blue]);
+        }
+        result.push_back(row);
+    }
+    return result;
+}
+
+// The rows of a handed-out block (or of a texture read back from GL with a
+// pack alignment of 4), without their padding.
+inline std::vector<std::vector<uint8_t>> HandedOutRows(const uint8_t* pixels, int32_t width,
+                                                       int32_t height) {
+    const size_t rowSize = PaddedRow(static_cast<size_t>(width) * 3);
+    std::vector<std::vector<uint8_t>> result;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rowSize;
+        result.emplace_back(row, row + static_cast<size_t>(width) * 3);
+    }
+    return result;
+}
+
 struct ShownMessage {
     std::string text;
     std::string caption;

@@ -28,45 +28,6 @@ void Load(const char* name, Loaded& out) {
     LoadBitmapFile(MakeCountedString(name), out.width, out.height, out.pixels);
 }
 
-// What the reader must hand out for a file whose pixel data is `data`:
-// rows of red, green, blue, bottom row first, 3 x width bytes each (the
-// padding that follows each row is left out).
-struct Channels {
-    int red, green, blue;
-};
-constexpr Channels BlueGreenRed = {2, 1, 0};
-
-std::vector<std::vector<uint8_t>> ExpectedRows(const std::vector<uint8_t>& data, int32_t width,
-                                               int32_t height, int pixelSize,
-                                               Channels channels = BlueGreenRed) {
-    const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
-    const size_t fileRow = PaddedRow(static_cast<size_t>(width) * pixelSize);
-    std::vector<std::vector<uint8_t>> result;
-    for (size_t y = 0; y < rows; ++y) {
-        const size_t fileY = height < 0 ? rows - 1 - y : y;
-        std::vector<uint8_t> row;
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* pixel =
-                data.data() + fileY * fileRow + static_cast<size_t>(x) * pixelSize;
-            row.push_back(pixel[channels.red]);
-            row.push_back(pixel[channels.green]);
-            row.push_back(pixel[channels.blue]);
-        }
-        result.push_back(row);
-    }
-    return result;
-}
-
-std::vector<std::vector<uint8_t>> HandedOutRows(const Loaded& loaded) {
-    const size_t rowSize = PaddedRow(static_cast<size_t>(loaded.width) * 3);
-    std::vector<std::vector<uint8_t>> result;
-    for (int32_t y = 0; y < loaded.height; ++y) {
-        const uint8_t* row = loaded.pixels + static_cast<size_t>(y) * rowSize;
-        result.emplace_back(row, row + static_cast<size_t>(loaded.width) * 3);
-    }
-    return result;
-}
-
 class BmpReader : public testing::Test {
   protected:
     FakeDisk disk;
@@ -95,7 +56,8 @@ TEST_F(BmpReader, OrdinaryFileIsReadFromOffset54AndSwappedToRedGreenBlue) {
     EXPECT_EQ(loaded.pixels[1], 0x20);
     EXPECT_EQ(loaded.pixels[2], 0x10);
     // Rows in file order: the first row handed out is the file's first.
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 256, 256, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(data, 256, 256, 3));
     EXPECT_TRUE(disk.messages.empty());
     EXPECT_EQ(disk.opens, 1);
     EXPECT_EQ(disk.closes, 1);
@@ -119,7 +81,8 @@ TEST_F(BmpReader, StatedImageSizeAtLeastTheRowsIsReadAndKept) {
         ASSERT_NE(loaded.pixels, nullptr);
         EXPECT_EQ(fresh.reads, (std::vector<uint32_t>{14, 40, stated}));
         EXPECT_EQ(fresh.allocations, (std::vector<size_t>{stated}));
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 256, 256, 3));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, 256, 256, 3));
         EXPECT_EQ(std::vector<uint8_t>(loaded.pixels + rowsSize, loaded.pixels + stated),
                   std::vector<uint8_t>(data.begin() + rowsSize, data.end()));
     }
@@ -141,7 +104,8 @@ TEST_F(BmpReader, ColourTableOfClrUsedBytesIsReadFreedAndThePixelsFollowIt) {
     EXPECT_EQ(disk.reads, (std::vector<uint32_t>{14, 40, 2, 24}));
     EXPECT_EQ(disk.allocations, (std::vector<size_t>{2, 24}));
     EXPECT_EQ(disk.releases, 1); // the table; the pixels are the caller's
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 4, 2, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(data, 4, 2, 3));
 }
 
 TEST_F(BmpReader, SignatureIsNotTested) {
@@ -153,7 +117,8 @@ TEST_F(BmpReader, SignatureIsNotTested) {
     Loaded loaded;
     Load("a.bmp", loaded);
     ASSERT_NE(loaded.pixels, nullptr);
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 4, 2, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(data, 4, 2, 3));
     EXPECT_TRUE(disk.messages.empty());
 }
 
@@ -211,7 +176,8 @@ TEST_F(BmpReader, FileEndingInThePixelsHandsOutTheBlockSwappedAndZeroFilled) {
     EXPECT_EQ(disk.messages[0].caption, "BMP Unit");
     EXPECT_EQ(disk.closes, 1);
     data.resize(24, 0);
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 4, 2, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(data, 4, 2, 3));
 }
 
 TEST_F(BmpReader, ZeroHeightAllocatesNothingAndShowsNothing) {
@@ -270,7 +236,8 @@ TEST_F(BmpReader, RowsOfAnyWidthKeepTheirPaddingAndAreSwappedWithinIt) {
         Load("a.bmp", loaded);
         ASSERT_NE(loaded.pixels, nullptr);
         EXPECT_EQ(fresh.allocations, (std::vector<size_t>{padded}));
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, width, height, 3));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, width, height, 3));
         EXPECT_TRUE(fresh.messages.empty());
     }
 }
@@ -289,7 +256,8 @@ TEST_F(BmpReader, StatedImageSizeBelowThePaddedRowsIsRaisedToThem) {
         Load("a.bmp", loaded);
         ASSERT_NE(loaded.pixels, nullptr);
         EXPECT_EQ(fresh.reads.back(), 32u);
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 5, 2, 3));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, 5, 2, 3));
     }
 }
 
@@ -323,7 +291,8 @@ TEST_F(BmpReader, PixelsStartAtTheLaterOfTableEndAndOffBits) {
         Loaded loaded;
         Load("a.bmp", loaded);
         ASSERT_NE(loaded.pixels, nullptr);
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 6, 2, 3));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, 6, 2, 3));
         EXPECT_EQ(fresh.reads.back(), 40u);
         EXPECT_TRUE(fresh.messages.empty());
         EXPECT_LE(fresh.largestAllocation(), 40u);
@@ -339,7 +308,8 @@ TEST_F(BmpReader, FileEndingBeforeOffBitsIsShortPixelData) {
     ASSERT_NE(loaded.pixels, nullptr);
     ASSERT_EQ(disk.messages.size(), 1u);
     EXPECT_EQ(disk.messages[0].text, "Error reading bitmap data");
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(std::vector<uint8_t>(24, 0), 4, 2, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(std::vector<uint8_t>(24, 0), 4, 2, 3));
 }
 
 TEST_F(BmpReader, TopDownFileIsFlippedAndGetsAPositiveHeight) {
@@ -355,7 +325,8 @@ TEST_F(BmpReader, TopDownFileIsFlippedAndGetsAPositiveHeight) {
         Load("a.bmp", loaded);
         ASSERT_NE(loaded.pixels, nullptr);
         EXPECT_EQ(loaded.height, -height);
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 5, height, 3));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, 5, height, 3));
     }
 }
 
@@ -405,7 +376,8 @@ TEST_F(BmpReader, ThirtyTwoBitFilesBecomeRedGreenBlue) {
         ASSERT_NE(loaded.pixels, nullptr);
         EXPECT_EQ(loaded.width, width);
         EXPECT_EQ(loaded.height, static_cast<int32_t>(rows));
-        EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, width, c.height, 4, c.channels));
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+                  ExpectedRows(data, width, c.height, 4, c.channels));
         EXPECT_TRUE(fresh.messages.empty());
     }
 }
@@ -508,7 +480,8 @@ TEST(BmpReaderOnDisk, ReadsARealFile) {
     ASSERT_NE(loaded.pixels, nullptr);
     EXPECT_EQ(loaded.width, 3);
     EXPECT_EQ(loaded.height, 4);
-    EXPECT_EQ(HandedOutRows(loaded), ExpectedRows(data, 3, -4, 3));
+    EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
+              ExpectedRows(data, 3, -4, 3));
 }
 
 void* FailPixelBlock(size_t size) {
