@@ -1,32 +1,13 @@
 #include "texture/bmp_pixels.h"
 
 #include <algorithm>
-#include <cstring>
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word swap assumes x86 byte order");
 
 namespace {
 
-// Blue, green, red to red, green, blue within one row of 3-byte pixels.
-// Four pixels at a time as three 32-bit words: byte by byte, the swap took
-// longer than reading the file.
+// Blue, green, red to red, green, blue within one row of 3-byte pixels; the
+// row's padding is left as it is.
 void SwapRow24(uint8_t* row, uint32_t width) {
-    uint32_t x = 0;
-    for (; x + 4 <= width; x += 4, row += 12) {
-        // In, lowest byte first: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3
-        // out:                   r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3
-        uint32_t in[3];
-        std::memcpy(in, row, sizeof in);
-        const uint32_t out[3] = {
-            (in[0] & 0x0000FF00u) | (in[0] >> 16 & 0xFFu) | (in[0] & 0xFFu) << 16 |
-                (in[1] >> 8 & 0xFFu) << 24,
-            (in[1] & 0xFF0000FFu) | (in[0] >> 24) << 8 | (in[2] & 0xFFu) << 16,
-            (in[1] >> 16 & 0xFFu) | (in[2] >> 24) << 8 | (in[2] & 0x00FF0000u) |
-                (in[2] >> 8 & 0xFFu) << 24,
-        };
-        std::memcpy(row, out, sizeof out);
-    }
-    for (; x < width; ++x, row += 3) {
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
         const uint8_t blue = row[0];
         row[0] = row[2];
         row[2] = blue;
