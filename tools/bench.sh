@@ -37,7 +37,7 @@ cmake -S . -B build/perf-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i68
   -DCMAKE_BUILD_TYPE=Release >"$work/configure-windows.log" 2>&1 ||
   { cat "$work/configure-windows.log" >&2; exit 1; }
 cmake --build build/perf-windows -j "$jobs" --target quorrelin perf_ceiling perf_lean_loop \
-  perf_bare_start background >"$work/build-windows.log" 2>&1 ||
+  perf_bare_start perf_resize_window background >"$work/build-windows.log" 2>&1 ||
   { tail -n 40 "$work/build-windows.log" >&2; exit 1; }
 texture_bench=
 if cmake --build build/perf-windows -j "$jobs" --target texture_bench \
@@ -131,8 +131,10 @@ demo_run() { # label dir width height command...
     return
   fi
   if [ "${width}x$height" != 800x600 ]; then
-    # The demo opens at 800 x 600; a size message gives it the new client size.
-    xdotool windowsize "$window" "$width" "$height" >/dev/null 2>&1 || true
+    # The demo opens at 800 x 600; resized from outside, it gets a size message
+    # with the new client size as from a user's drag.
+    (cd "$bin" && wine perf_resize_window.exe "$width" "$height") >>"$work/$label.log" 2>&1 ||
+      say "$label: could not resize the window"
   fi
   local readings=$work/$label.titles
   : >"$readings"

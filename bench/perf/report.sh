@@ -71,12 +71,21 @@ bare_ms=$(awk -F '\t' '$1 == "bare" { print $3 }' "$startup" | median)
 demo_ms=$(awk -F '\t' '$1 == "demo" { print $3 }' "$startup" | median)
 poll_ms=$(awk -F '\t' '{ print $4 }' "$startup" | median)
 startup_added=$(awk -v d="$demo_ms" -v b="$bare_ms" 'BEGIN { if (d + 0 > 0 && b + 0 > 0) printf "%.3f", (d - b) / b; else print "n/a" }')
+# One field of the matching lines of the files that exist, as a median.
+field_median() { # awk-program file...
+  local program=$1
+  shift
+  { for f in "$@"; do if [ -e "$f" ]; then awk "$program" "$f"; fi; done; } | median
+}
+init_ms=$(field_median '$1 == "init_scene_ms" { print $2 }' "$work"/lean-800x600-*.log)
+first_draw_ms=$(field_median '$1 == "init_scene_ms" { print $4 }' "$work"/lean-800x600-*.log)
+init_share=$(ratio "$init_ms" "$bare_ms")
 bare_runs=$(awk -F '\t' '$1 == "bare" { printf "%s%s", sep, $3; sep = ", " }' "$startup")
 demo_runs=$(awk -F '\t' '$1 == "demo" { printf "%s%s", sep, $3; sep = ", " }' "$startup")
 
 # -- footprint ------------------------------------------------------------------------
 memory_column() { # label-prefix column(1 dirty, 2 rss)
-  for f in "$work/$1"-800x600-*.memory; do [ -e "$f" ] && awk -v c="$2" '{ print $c }' "$f"; done | median
+  field_median "{ print \$$2 }" "$work/$1"-800x600-*.memory
 }
 demo_dirty=$(memory_column demo 1)
 demo_rss=$(memory_column demo 2)
@@ -91,7 +100,8 @@ table=$(cat <<EOF
 |---|---|---|---|---|---|
 | 1. frame rate at 800 × 600 (Wine) | demo $demo800 FPS | lean loop $lean800 FPS | $(percent "$demo_share") | ≥ 97 % of the lean loop | $(verdict "$demo_share" "v >= 0.97") |
 | 1. drawing vs. clear-and-swap | lean loop $lean800 FPS | ceiling $ceiling800 FPS | $(percent "$lean_share") | (for information) | |
-| 3. start to first frame | demo $demo_ms ms | bare start $bare_ms ms | +$(percent "$startup_added") | shape and texture add < 10 % | $(verdict "$startup_added" "v < 0.10") |
+| 3. start to first frame | demo $demo_ms ms | bare start $bare_ms ms | +$(percent "$startup_added") | (whole difference; see Start-up) | $(verdict "$startup_added" "v < 0.10") |
+| 3. building shape and texture | InitScene $init_ms ms | bare start $bare_ms ms | +$(percent "$init_share") | shape and texture add < 10 % | $(verdict "$init_share" "v < 0.10") |
 | 5. native demo (800 × 600) | native $native800 FPS | Wine demo $demo800 FPS | $(ratio "$native800" "$demo800") × | (for information) | |
 | 6. exe size, stripped | quorrelin.exe $exe_kib KiB ($exe_size B) | lean loop $lean_kib KiB | $(ratio "$exe_size" "$lean_size") × | ≤ 128 KiB | $(verdict "$exe_size" "v <= 131072") |
 | 6. private (dirty) memory | demo $demo_dirty KiB | lean loop $lean_dirty KiB | $(ratio "$demo_dirty" "$lean_dirty") × | (for information) | |
@@ -155,6 +165,12 @@ mesa=$(dpkg-query -W -f '${Version}' libgl1-mesa-dri:i386 2>/dev/null || echo un
   echo "|---|---|---|"
   echo "| bare start | $bare_ms | $bare_runs |"
   echo "| quorrelin.exe | $demo_ms | $demo_runs |"
+  echo
+  echo "Where the difference goes, timed inside the lean loop (which starts as the"
+  echo "demo does, median of its 800 × 600 runs): \`ResizeScene\` and \`InitScene\`"
+  echo "(the shape's display list and the texture with its mipmaps) take $init_ms ms;"
+  echo "the first \`DrawScene\` and \`SwapBuffers\`, to \`glFinish\`, take $first_draw_ms ms."
+  echo "The demo also loads glu32.dll, which the bare program does not import."
   echo
   echo "## Loading a large picture"
   echo
