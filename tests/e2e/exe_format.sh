@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The exe is a 32-bit GUI program that needs nothing but Windows' own DLLs.
+set -u
+exe=$1
+objdump=$2
+kind=$(file -b "$exe")
+echo "file: $kind"
+case "$kind" in
+    "PE32 executable (GUI) Intel 80386"*) ;;
+    *) echo "FAIL: not a PE32 GUI program for Intel 80386"; exit 1 ;;
+esac
+dlls=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+echo "imports:" $dlls
+[ -n "$dlls" ] || { echo "FAIL: no imports found"; exit 1; }
+for dll in $dlls; do
+    case "$dll" in
+        kernel32.dll | user32.dll | gdi32.dll | opengl32.dll | glu32.dll | msvcrt.dll) ;;
+        *) echo "FAIL: imports $dll, which a bare Windows does not have"; exit 1 ;;
+    esac
+done
+echo "PASS"

@@ -1,0 +1,191 @@
+// Checks a screenshot of the demo's client area: black outside the central
+// square, and inside it each pixel either black or the background picture's
+// colour at that point, upright and in true colours. With a second
+// screenshot, also that the silhouette moved between the two.
+//
+//   frame_check SHOT.ppm PICTURE.ppm [SHOT2.ppm]
+// Binary PPM files (P6, 8 bits), as ImageMagick writes them; PICTURE is the
+// BMP converted as it is shown, top row first. Built for the build machine.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+bool ReadPpm(const char* path, Image& image) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    int maxValue = 0;
+    char magic[3] = {};
+    const bool header = std::fscanf(file, "%2s %d %d %d", magic, &image.width, &image.height,
+                                    &maxValue) == 4 &&
+                        std::string(magic) == "P6" && maxValue == 255 && image.width > 0 &&
+                        image.height > 0 && std::fgetc(file) != EOF;
+    if (header) {
+        image.rgb.resize(size_t(image.width) * image.height * 3);
+        const size_t got = std::fread(image.rgb.data(), 1, image.rgb.size(), file);
+        std::fclose(file);
+        return got == image.rgb.size();
+    }
+    std::fclose(file);
+    return false;
+}
+
+// How the picture is compared: as it should be, or deliberately wrong, to
+// show that the comparison tells them apart.
+enum class View { True, UpsideDown, ChannelsSwapped };
+
+// The picture's colour at (u, v) in 0..1, v from the top, filtered linearly.
+void Sample(const Image& picture, double u, double v, View view, double out[3]) {
+    if (view == View::UpsideDown)
+        v = 1.0 - v;
+    const double x = u * picture.width - 0.5, y = v * picture.height - 0.5;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    auto clampX = [&](int i) { return i < 0 ? 0 : (i >= picture.width ? picture.width - 1 : i); };
+    auto clampY = [&](int i) { return i < 0 ? 0 : (i >= picture.height ? picture.height - 1 : i); };
+    for (int c = 0; c < 3; ++c) {
+        const int channel = view == View::ChannelsSwapped ? 2 - c : c;
+        const double a = picture.At(clampX(x0), clampY(y0))[channel];
+        const double b = picture.At(clampX(x0 + 1), clampY(y0))[channel];
+        const double d = picture.At(clampX(x0), clampY(y0 + 1))[channel];
+        const double e = picture.At(clampX(x0 + 1), clampY(y0 + 1))[channel];
+        out[c] = (a * (1 - fx) + b * fx) * (1 - fy) + (d * (1 - fx) + e * fx) * fy;
+    }
+}
+
+constexpr int BlackLimit = 10;
+constexpr double ColourTolerance = 20.0;
+// Pixels this close to the square's edge may go either way.
+constexpr double EdgeMargin = 2.0;
+
+bool IsBlack(const unsigned char* p) {
+    return p[0] <= BlackLimit && p[1] <= BlackLimit && p[2] <= BlackLimit;
+}
+
+// The square on the client area: GL's viewport is 800 x 600 from the client's
+// bottom-left corner; the 10-unit quad 20 units away under a 45-degree view.
+struct Square {
+    double left, top, side;
+};
+
+Square SquareFor(int clientHeight) {
+    const double side = 600.0 * 10.0 / (2.0 * 20.0 * std::tan(22.5 * M_PI / 180.0));
+    return {400.0 - side / 2, clientHeight - 300.0 - side / 2, side};
+}
+
+struct Counts {
+    long outsideLit = 0, inside = 0, black = 0, picture = 0, wrong = 0;
+};
+
+Counts Check(const Image& shot, const Image& picture, View view) {
+    const Square square = SquareFor(shot.height);
+    Counts counts;
+    const double step = 1.0 / square.side;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned char* p = shot.At(x, y);
+            const double cx = x + 0.5 - square.left, cy = y + 0.5 - square.top;
+            const bool outside = cx < -EdgeMargin || cy < -EdgeMargin ||
+                                 cx > square.side + EdgeMargin || cy > square.side + EdgeMargin;
+            const bool inside = cx > EdgeMargin && cy > EdgeMargin &&
+                                cx < square.side - EdgeMargin && cy < square.side - EdgeMargin;
+            if (outside) {
+                counts.outsideLit += !IsBlack(p);
+                continue;
+            }
+            if (!inside)
+                continue;
+            ++counts.inside;
+            if (IsBlack(p)) {
+                ++counts.black;
+                continue;
+            }
+            // The nearest match within a pixel either way, for the filter's
+            // and the rasteriser's rounding.
+            double best = 1e9;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    double colour[3];
+                    Sample(picture, cx / square.side + dx * step, cy / square.side + dy * step,
+                           view, colour);
+                    double worst = 0;
+                    for (int c = 0; c < 3; ++c)
+                        worst = std::fmax(worst, std::fabs(colour[c] - p[c]));
+                    best = std::fmin(best, worst);
+                }
+            if (best <= ColourTolerance)
+                ++counts.picture;
+            else
+                ++counts.wrong;
+        }
+    }
+    return counts;
+}
+
+int Fail(const char* what) {
+    std::printf("FAIL: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: frame_check SHOT.ppm PICTURE.ppm [SHOT2.ppm]\n");
+        return 2;
+    }
+    Image shot, picture;
+    if (!ReadPpm(argv[1], shot) || !ReadPpm(argv[2], picture))
+        return Fail("cannot read the images");
+    const Square square = SquareFor(shot.height);
+    std::printf("client %dx%d, square %.1f px from (%.1f, %.1f)\n", shot.width, shot.height,
+                square.side, square.left, square.top);
+
+    const Counts truth = Check(shot, picture, View::True);
+    const Counts flipped = Check(shot, picture, View::UpsideDown);
+    const Counts swapped = Check(shot, picture, View::ChannelsSwapped);
+    const long lit = truth.picture + truth.wrong;
+    std::printf("outside the square: %ld lit pixels\n", truth.outsideLit);
+    std::printf("inside: %ld pixels, %ld black, %ld the picture's colour, %ld neither\n",
+                truth.inside, truth.black, truth.picture, truth.wrong);
+    std::printf("against the picture upside down: %ld neither; channels swapped: %ld neither\n",
+                flipped.wrong, swapped.wrong);
+
+    if (truth.outsideLit != 0)
+        return Fail("something is lit outside the central square");
+    if (truth.picture < truth.inside / 50)
+        return Fail("hardly any of the picture shows: no silhouette");
+    if (truth.black < truth.inside / 50)
+        return Fail("hardly any black in the square: the picture is not masked");
+    // A few pixels where the mask's edge meets the filter may miss.
+    if (truth.wrong > lit / 500)
+        return Fail("pixels in the square are neither black nor the picture's colour");
+    if (flipped.wrong < lit / 20 || swapped.wrong < lit / 20)
+        return Fail("the comparison cannot tell an upside-down or swapped picture apart");
+
+    if (argc == 4) {
+        Image second;
+        if (!ReadPpm(argv[3], second) || second.width != shot.width ||
+            second.height != shot.height)
+            return Fail("cannot read the second screenshot, or its size differs");
+        long moved = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                moved += IsBlack(shot.At(x, y)) != IsBlack(second.At(x, y));
+        std::printf("silhouette pixels that changed between the two: %ld\n", moved);
+        if (moved < 500)
+            return Fail("the silhouette did not move");
+    }
+    std::printf("PASS\n");
+    return 0;
+}
