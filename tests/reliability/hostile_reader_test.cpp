@@ -9,6 +9,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
+
+// Named by what it is, not dumped as bytes, in test listings.
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
 
 namespace {
 
