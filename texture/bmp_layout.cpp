@@ -64,19 +64,20 @@ bool DecideBitmapLayout(const uint8_t (&headers)[HeadersSize], BitmapLayout& lay
     layout.paletteSize = clrUsed;
     layout.skipSize = static_cast<uint32_t>(skipSize);
     layout.needsMasks = compression == CompressionBitFields;
-    layout.blue = 0;
-    layout.green = 1;
-    layout.red = 2;
+    layout.blueShift = 0;
+    layout.greenShift = 8;
+    layout.redShift = 16;
     return true;
 }
 
 namespace {
 
-// The byte that a mask covers in full, or -1 for any other mask.
-int MaskedByte(uint32_t mask) {
-    for (int byte = 0; byte < 4; ++byte) {
-        if (mask == uint32_t{0xFF} << (8 * byte))
-            return byte;
+// The shift of a mask of 8 contiguous bits, or -1 for any other mask: a
+// channel of another width would need scaling, which the reader does not do.
+int EightBitShift(uint32_t mask) {
+    for (int shift = 0; shift <= 24; ++shift) {
+        if (mask == uint32_t{0xFF} << shift)
+            return shift;
     }
     return -1;
 }
@@ -84,13 +85,17 @@ int MaskedByte(uint32_t mask) {
 } // namespace
 
 bool ApplyChannelMasks(const uint8_t (&masks)[MaskBytes], BitmapLayout& layout) {
-    const int red = MaskedByte(ReadLittle32(masks + 0));
-    const int green = MaskedByte(ReadLittle32(masks + 4));
-    const int blue = MaskedByte(ReadLittle32(masks + 8));
-    if (red < 0 || green < 0 || blue < 0 || red == green || red == blue || green == blue)
+    const uint32_t redMask = ReadLittle32(masks + 0);
+    const uint32_t greenMask = ReadLittle32(masks + 4);
+    const uint32_t blueMask = ReadLittle32(masks + 8);
+    const int red = EightBitShift(redMask);
+    const int green = EightBitShift(greenMask);
+    const int blue = EightBitShift(blueMask);
+    if (red < 0 || green < 0 || blue < 0 || (redMask & greenMask) != 0 ||
+        (redMask & blueMask) != 0 || (greenMask & blueMask) != 0)
         return false;
-    layout.red = static_cast<uint8_t>(red);
-    layout.green = static_cast<uint8_t>(green);
-    layout.blue = static_cast<uint8_t>(blue);
+    layout.redShift = static_cast<uint8_t>(red);
+    layout.greenShift = static_cast<uint8_t>(green);
+    layout.blueShift = static_cast<uint8_t>(blue);
     return true;
 }

@@ -17,17 +17,19 @@ constexpr uint32_t MaskBytes = 12;
 constexpr uint64_t MaxBitmapBlock = 256u * 1024u * 1024u;
 
 struct BitmapLayout {
-    int32_t width;            // as handed out: positive
-    int32_t height;           // as handed out: zero or positive
-    bool topDown;             // the file stores its top row first
-    uint32_t filePixelSize;   // 3 or 4 bytes in the file
-    uint32_t fileRowSize;     // bytes per row in the file, padding included
-    uint32_t rowSize;         // bytes per row handed out: 3 x width, padded to 4
-    uint32_t imageSize;       // bytes read into the pixel block, and its size
-    uint32_t paletteSize;     // bytes taken as the colour table (biClrUsed)
-    uint32_t skipSize;        // bytes after the colour table before the pixels
-    bool needsMasks;          // BI_BITFIELDS: the channels come from the masks
-    uint8_t red, green, blue; // byte of each channel within a file pixel
+    int32_t width;          // as handed out: positive
+    int32_t height;         // as handed out: zero or positive
+    bool topDown;           // the file stores its top row first
+    uint32_t filePixelSize; // 3 or 4 bytes in the file
+    uint32_t fileRowSize;   // bytes per row in the file, padding included
+    uint32_t rowSize;       // bytes per row handed out: 3 x width, padded to 4
+    uint32_t imageSize;     // bytes read into the pixel block, and its size
+    uint32_t paletteSize;   // bytes taken as the colour table (biClrUsed)
+    uint32_t skipSize;      // bytes after the colour table before the pixels
+    bool needsMasks;        // BI_BITFIELDS: the channels come from the masks
+    // Where each channel's 8 bits sit in a 4-byte file pixel read as a
+    // little-endian word.
+    uint8_t redShift, greenShift, blueShift;
 };
 
 // Decides from the 54 header bytes whether the file can be read, and how.
@@ -35,7 +37,7 @@ struct BitmapLayout {
 bool DecideBitmapLayout(const uint8_t (&headers)[HeadersSize], BitmapLayout& layout);
 
 // Takes the channels from BI_BITFIELDS masks; false unless each of red,
-// green and blue is a whole byte of its own.
+// green and blue is 8 contiguous bits and no two of them overlap.
 bool ApplyChannelMasks(const uint8_t (&masks)[MaskBytes], BitmapLayout& layout);
 
 inline uint32_t ReadLittle16(const uint8_t* bytes) {

@@ -25,12 +25,10 @@ void Narrow32(uint8_t* block, const BitmapLayout& layout) {
         const uint8_t* in = block + static_cast<size_t>(y) * layout.fileRowSize;
         uint8_t* out = block + static_cast<size_t>(y) * layout.rowSize;
         for (uint32_t x = 0; x < width; ++x, in += 4, out += 3) {
-            const uint8_t red = in[layout.red];
-            const uint8_t green = in[layout.green];
-            const uint8_t blue = in[layout.blue];
-            out[0] = red;
-            out[1] = green;
-            out[2] = blue;
+            const uint32_t pixel = ReadLittle32(in);
+            out[0] = static_cast<uint8_t>(pixel >> layout.redShift);
+            out[1] = static_cast<uint8_t>(pixel >> layout.greenShift);
+            out[2] = static_cast<uint8_t>(pixel >> layout.blueShift);
         }
     }
 }

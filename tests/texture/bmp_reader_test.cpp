@@ -382,6 +382,32 @@ TEST_F(BmpReader, ThirtyTwoBitFilesBecomeRedGreenBlue) {
     }
 }
 
+// Masks of 8 bits need not sit on byte boundaries: each channel is taken
+// from the pixel read as a little-endian word.
+TEST_F(BmpReader, EightBitMasksAtAnyShiftAreTakenFromTheWord) {
+    FakeDisk fresh;
+    std::vector<uint8_t> body = Masks(0xFF000000, 0x00000FF0, 0x00FF0000);
+    const uint32_t words[] = {0xAB12345Cu, 0x01F0E0D7u};
+    for (uint32_t word : words) {
+        for (int byte = 0; byte < 4; ++byte)
+            body.push_back(static_cast<uint8_t>(word >> (8 * byte)));
+    }
+    BmpHeader header;
+    header.width = 2;
+    header.height = 1;
+    header.bitCount = 32;
+    header.compression = 3;
+    header.offBits = 54 + 12;
+    fresh.add("a.bmp", MakeBmp(header, body));
+    Loaded loaded;
+    Load("a.bmp", loaded);
+    ASSERT_NE(loaded.pixels, nullptr);
+    const uint8_t expected[] = {0xAB, 0x45, 0x12, 0x01, 0x0D, 0xF0};
+    EXPECT_EQ(std::vector<uint8_t>(loaded.pixels, loaded.pixels + 6),
+              std::vector<uint8_t>(expected, expected + 6));
+    EXPECT_TRUE(fresh.messages.empty());
+}
+
 // Everything the reader does not convert: one box, nothing handed out,
 // nothing written, and no block of any size asked for.
 TEST_F(BmpReader, EveryOtherFileIsRejectedBeforeAnyAllocation) {

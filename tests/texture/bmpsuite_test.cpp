@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 const char* const ImageMagick = "/usr/bin/convert";
 
 // Relative to the suite: the uncompressed 24-bit files, the 32-bit BI_RGB
-// ones and those whose bit fields are whole bytes.
+// ones and those whose bit fields are 8 bits wide.
 const std::set<std::string> Converted = {
-    "g/rgb24.bmp",         "g/rgb24pal.bmp",       "g/rgb32.bmp",     "g/rgb32bfdef.bmp",
-    "q/rgb24largepal.bmp", "q/rgb24lprof.bmp",     "q/rgb24prof.bmp", "q/rgb24prof2.bmp",
-    "q/rgb32-xbgr.bmp",    "q/rgb32fakealpha.bmp", "q/rgb32h52.bmp",  "q/rgba32-1.bmp",
-    "q/rgba32-2.bmp",      "q/rgba32h56.bmp",
+    "g/rgb24.bmp",      "g/rgb24pal.bmp",      "g/rgb32.bmp",          "g/rgb32bf.bmp",
+    "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp", "q/rgb24lprof.bmp",     "q/rgb24prof.bmp",
+    "q/rgb24prof2.bmp", "q/rgb32-xbgr.bmp",    "q/rgb32fakealpha.bmp", "q/rgb32h52.bmp",
+    "q/rgba32-1.bmp",   "q/rgba32-2.bmp",      "q/rgba32h56.bmp",
 };
 
 bool InCi() {
