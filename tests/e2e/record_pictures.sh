@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Photographs the real exe running under Wine for the README: a screenshot
+# of its window and a short animated GIF. Not a test.
+#
+#   tools/wine-session.sh must be sourced by the caller, for example:
+#   (source tools/wine-session.sh; bash tests/e2e/record_pictures.sh \
+#        build/windows/bin/quorrelin.exe build/windows/bin/background.bmp docs)
+source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
+out=$3
+frames=${FRAMES:-40}
+mkdir -p "$out" "$E2E_WORK/frames"
+e2e_start_program
+window=$(e2e_wait_window "^$E2E_TITLE")
+echo "title: $(e2e_wait_frame_rate "$window")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+area="${WIDTH}x${HEIGHT}+${X}+${Y}"
+sleep 1
+import -window root -crop "$area" +repage "$out/screenshot.png"
+for i in $(seq -w 1 "$frames"); do
+    import -window root -crop "$area" +repage "$E2E_WORK/frames/$i.png"
+    sleep 0.03
+done
+# Half size and a shared palette keep the file small enough for a README.
+convert -delay 8 -loop 0 "$E2E_WORK"/frames/*.png -resize 50% +dither -colors 96 -layers Optimize \
+    "$out/demo.gif"
+e2e_focus "$window"
+xdotool key Escape
+e2e_wait_exit
+e2e_expect_status 0
+ls -l "$out/screenshot.png" "$out/demo.gif"
