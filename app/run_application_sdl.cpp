@@ -1,6 +1,6 @@
 #include "app/run_application_sdl.h"
 
-#include "app/frame_clock_sdl.h"
+#include "app/frame_clock.h"
 #include "app/render_window_sdl.h"
 #include "app/window_events_sdl.h"
 #include "app/window_state_sdl.h"

@@ -6,7 +6,6 @@ if(SDL2_FOUND AND TARGET SDL2::SDL2 AND QUORRELIN_HAVE_GL)
   # The shell without the scene, so that its tests can put a scene of their
   # own in its place.
   quorrelin_library(quorrelin_shell_sdl
-    frame_clock_sdl.cpp
     frame_title_sdl.cpp
     message_box_sdl.cpp
     render_window_sdl.cpp
@@ -15,24 +14,15 @@ if(SDL2_FOUND AND TARGET SDL2::SDL2 AND QUORRELIN_HAVE_GL)
     virtual_key_sdl.cpp
     window_events_sdl.cpp
     window_state_sdl.cpp)
-  target_link_libraries(quorrelin_shell_sdl PUBLIC quorrelin_core SDL2::SDL2)
-  if(TARGET quorrelin_shell)
-    target_link_libraries(quorrelin_shell_sdl PUBLIC quorrelin_shell)
-  endif()
-
-  # The program itself, once the scene it draws is there to link.
+  # The clock and the title text are the Windows shell's too.
+  target_link_libraries(quorrelin_shell_sdl PUBLIC quorrelin_shell quorrelin_core SDL2::SDL2)
 endif()
 
+# The native program, beside its picture as on Windows.
 if(TARGET quorrelin_shell_sdl AND TARGET quorrelin_render)
   add_executable(quorrelin entry_sdl.cpp)
   quorrelin_defaults(quorrelin)
-  target_link_libraries(quorrelin PRIVATE quorrelin_shell_sdl)
-  foreach(part quorrelin_render quorrelin_mesh_gl quorrelin_texture_gl quorrelin_texture)
-    if(TARGET ${part})
-      target_link_libraries(quorrelin PRIVATE ${part})
-    endif()
-  endforeach()
-  target_link_libraries(quorrelin PRIVATE ${QUORRELIN_GL_LIBS})
+  target_link_libraries(quorrelin PRIVATE quorrelin_shell_sdl quorrelin_render ${QUORRELIN_GL_LIBS})
   set_target_properties(quorrelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORRELIN_BIN_DIR})
   add_dependencies(quorrelin background)
 endif()

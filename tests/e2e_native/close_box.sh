@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The close box (the window manager's WM_DELETE_WINDOW) and Alt+F4 both end
+# the program with exit code 0.
+source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
+close_request=$3
+e2e_start_display
+
+e2e_start_program
+e2e_wait_window "^$E2E_TITLE"
+window=$E2E_WINDOW
+sleep 1.5
+"$close_request" "$window" || e2e_fail "could not send the close request"
+e2e_wait_exit
+e2e_expect_status 0
+e2e_expect_no_sanitizer_report
+
+e2e_start_program
+e2e_wait_window "^$E2E_TITLE"
+window=$E2E_WINDOW
+sleep 1.5
+xdotool key --window "$window" alt+F4 2>/dev/null
+e2e_wait_exit
+e2e_keep_output
+e2e_expect_status 0
+e2e_expect_no_sanitizer_report
+echo "PASS"
