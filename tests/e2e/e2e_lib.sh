@@ -83,6 +83,22 @@ e2e_wait_frame_rate() {
     e2e_fail "the title never showed a frame rate above 0 (last: '$title')"
 }
 
+# Dismisses a message box with Return, again should the key be lost.
+e2e_dismiss_box() {
+    local box=$1
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+        sleep 0.3
+        xdotool key Return
+        for _ in $(seq 1 30); do
+            xdotool getwindowname "$box" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+        echo "the box is still up after Return; again"
+    done
+    e2e_fail "the box could not be dismissed"
+}
+
 # Waits up to the given seconds (default 15) for the program to end and
 # keeps its exit code in E2E_STATUS.
 e2e_wait_exit() {
@@ -104,10 +120,30 @@ e2e_expect_status() {
     echo "exit code $E2E_STATUS"
 }
 
-# Keyboard focus to the window, so that real key events reach it.
+# Keyboard focus to the window, so that real key events reach it. A click
+# into the client area makes Wine activate the window as well; the demo does
+# nothing with the mouse.
 e2e_focus() {
+    local w h x y
+    read -r w h x y <<<"$(e2e_client_geometry "$1")"
+    xdotool mousemove $((x + w / 2)) $((y + h - 10)) click 1
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
     sleep 0.3
+}
+
+# Presses the keys in the window until the program ends, a few times at
+# most: a key that arrives before Wine has given the window the focus is lost.
+e2e_press_until_exit() {
+    local window=$1 keys=$2
+    for _ in 1 2 3; do
+        e2e_focus "$window"
+        xdotool key "$keys"
+        for _ in $(seq 1 30); do
+            kill -0 "$E2E_PID" 2>/dev/null || return 0
+            sleep 0.1
+        done
+        echo "the program still runs after $keys; again"
+    done
 }
 
 # The client area's rectangle on the screen, "W H X Y": Wine puts the GL

@@ -26,10 +26,10 @@ bool ReadPpm(const char* path, Image& image) {
         return false;
     int maxValue = 0;
     char magic[3] = {};
-    const bool header = std::fscanf(file, "%2s %d %d %d", magic, &image.width, &image.height,
-                                    &maxValue) == 4 &&
-                        std::string(magic) == "P6" && maxValue == 255 && image.width > 0 &&
-                        image.height > 0 && std::fgetc(file) != EOF;
+    const bool header =
+        std::fscanf(file, "%2s %d %d %d", magic, &image.width, &image.height, &maxValue) == 4 &&
+        std::string(magic) == "P6" && maxValue == 255 && image.width > 0 && image.height > 0 &&
+        std::fgetc(file) != EOF;
     if (header) {
         image.rgb.resize(size_t(image.width) * image.height * 3);
         const size_t got = std::fread(image.rgb.data(), 1, image.rgb.size(), file);
@@ -175,8 +175,7 @@ int main(int argc, char** argv) {
 
     if (argc == 4) {
         Image second;
-        if (!ReadPpm(argv[3], second) || second.width != shot.width ||
-            second.height != shot.height)
+        if (!ReadPpm(argv[3], second) || second.width != shot.width || second.height != shot.height)
             return Fail("cannot read the second screenshot, or its size differs");
         long moved = 0;
         for (int y = 0; y < shot.height; ++y)

@@ -10,8 +10,7 @@ if xdotool search --name "^Loading Textures$" >/dev/null 2>&1; then
     e2e_fail "the second box is up before the first was dismissed"
 fi
 import -window root "$E2E_KEEP/first-box.png"
-e2e_focus "$first"
-xdotool key Return
+e2e_dismiss_box "$first"
 
 second=$(e2e_wait_window "^Loading Textures$")
 import -window root "$E2E_KEEP/second-box.png"
@@ -26,8 +25,7 @@ if [ -n "$demo" ]; then
         *) e2e_fail "frames were drawn: '$title'" ;;
     esac
 fi
-e2e_focus "$second"
-xdotool key Return
+e2e_dismiss_box "$second"
 
 e2e_wait_exit
 e2e_expect_status 1

@@ -23,8 +23,7 @@ done
 # Half size and a shared palette keep the file small enough for a README.
 convert -delay 8 -loop 0 "$E2E_WORK"/frames/*.png -resize 50% +dither -colors 96 -layers Optimize \
     "$out/demo.gif"
-e2e_focus "$window"
-xdotool key Escape
+e2e_press_until_exit "$window" Escape
 e2e_wait_exit
 e2e_expect_status 0
 ls -l "$out/screenshot.png" "$out/demo.gif"

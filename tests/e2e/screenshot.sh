@@ -24,8 +24,7 @@ echo "-- second screenshot, and the change"
 "$check" "$E2E_WORK/frame-2.ppm" "$E2E_WORK/picture.ppm" "$E2E_WORK/frame-1.ppm" ||
     e2e_fail "second screenshot"
 
-e2e_focus "$window"
-xdotool key Escape
+e2e_press_until_exit "$window" Escape
 e2e_wait_exit
 e2e_expect_status 0
 echo "PASS"
