@@ -40,9 +40,9 @@ cmake --build build/perf-windows -j "$jobs" --target quorrelin perf_ceiling perf
   perf_bare_start perf_resize_window background >"$work/build-windows.log" 2>&1 ||
   { tail -n 40 "$work/build-windows.log" >&2; exit 1; }
 texture_bench=
-if cmake --build build/perf-windows -j "$jobs" --target texture_bench \
+if cmake --build build/perf-windows -j "$jobs" --target bmp_load_bench \
      >>"$work/build-windows.log" 2>&1; then
-  texture_bench=$(find build/perf-windows -name 'texture_bench.exe' -print -quit)
+  texture_bench=$(find build/perf-windows -name 'bmp_load_bench.exe' -print -quit)
 fi
 
 say "building the native programs (build/perf-release)"
@@ -169,6 +169,9 @@ program_run() { # label program width height
   echo "$fps ${client:-0 0}"
 }
 
+# Other work on the machine shows in every figure; the report says how busy it was.
+cat /proc/loadavg >"$work/load-before"
+
 # -- 1, 2: frame rate at each size, demo beside lean loop and ceiling -------------
 sweep=$work/sweep.tsv
 : >"$sweep"
@@ -212,8 +215,11 @@ texture_report=$work/texture.txt
 : >"$texture_report"
 if [ -n "$texture_bench" ]; then
   say "loading an 8192 x 8192 picture ($texture_bench)"
-  (cd "$work" && wine "$repo/$texture_bench") >"$texture_report" 2>&1 || say "texture bench failed"
+  (cd "$work" && wine "$repo/$texture_bench" "$startup_runs") >"$texture_report" 2>&1 ||
+    say "texture bench failed"
 fi
+
+cat /proc/loadavg >"$work/load-after"
 
 # -- 6: footprint --------------------------------------------------------------------
 cp "$bin/quorrelin.exe" "$work/quorrelin-stripped.exe"

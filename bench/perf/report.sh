@@ -19,6 +19,7 @@ median() { sort -g | awk '$1 != "n/a" && $1 != "" { v[++n] = $1 } END {
   if (n % 2) print v[(n + 1) / 2]; else print (v[n / 2] + v[n / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.3f", a / b; else print "n/a" }'; }
 percent() { awk -v r="$1" 'BEGIN { if (r == "n/a") print "n/a"; else printf "%.1f %%", r * 100 }'; }
+added() { awk -v r="$1" 'BEGIN { if (r == "n/a") print "n/a"; else printf "%+.1f %%", r * 100 }'; }
 verdict() { # value goal-expression (awk, on v)
   awk -v v="$1" "BEGIN { if (v == \"n/a\") print \"not measured\"; else if ($2) print \"met\"; else print \"**not met**\" }"
 }
@@ -94,14 +95,25 @@ lean_rss=$(memory_column lean 2)
 exe_kib=$(awk -v b="$exe_size" 'BEGIN { printf "%.1f", b / 1024 }')
 lean_kib=$(awk -v b="$lean_size" 'BEGIN { printf "%.1f", b / 1024 }')
 
+# -- large picture (the texture benchmark's own report) ------------------------
+# "LoadBitmapFile:  50.2 ms": the number before the unit.
+report_value() { awk -v key="$1" 'index($0, key) == 1 { print $(NF - 1); exit }' "$texture_report" 2>/dev/null || true; }
+load_ms=$(report_value "LoadBitmapFile:")
+raw_ms=$(report_value "read the file:")
+load_ratio=$(awk '$1 == "ratio:" { print $2; exit }' "$texture_report" 2>/dev/null || true)
+load_ms=${load_ms:-n/a}
+raw_ms=${raw_ms:-n/a}
+load_ratio=${load_ratio:-n/a}
+
 # -- the table --------------------------------------------------------------------------
 table=$(cat <<EOF
 | measurement | this run | beside | ratio | goal | verdict |
 |---|---|---|---|---|---|
 | 1. frame rate at 800 × 600 (Wine) | demo $demo800 FPS | lean loop $lean800 FPS | $(percent "$demo_share") | ≥ 97 % of the lean loop | $(verdict "$demo_share" "v >= 0.97") |
 | 1. drawing vs. clear-and-swap | lean loop $lean800 FPS | ceiling $ceiling800 FPS | $(percent "$lean_share") | (for information) | |
-| 3. start to first frame | demo $demo_ms ms | bare start $bare_ms ms | +$(percent "$startup_added") | (whole difference; see Start-up) | $(verdict "$startup_added" "v < 0.10") |
-| 3. building shape and texture | InitScene $init_ms ms | bare start $bare_ms ms | +$(percent "$init_share") | shape and texture add < 10 % | $(verdict "$init_share" "v < 0.10") |
+| 3. start to first frame | demo $demo_ms ms | bare start $bare_ms ms | $(added "$startup_added") | (whole difference; see Start-up) | $(verdict "$startup_added" "v < 0.10") |
+| 3. building shape and texture | InitScene $init_ms ms | bare start $bare_ms ms | $(added "$init_share") | shape and texture add < 10 % | $(verdict "$init_share" "v < 0.10") |
+| 4. 8192 × 8192 picture | LoadBitmapFile $load_ms ms | raw read $raw_ms ms | $load_ratio × | ≤ 1.5 × the raw read | $(verdict "$load_ratio" "v <= 1.5") |
 | 5. native demo (800 × 600) | native $native800 FPS | Wine demo $demo800 FPS | $(ratio "$native800" "$demo800") × | (for information) | |
 | 6. exe size, stripped | quorrelin.exe $exe_kib KiB ($exe_size B) | lean loop $lean_kib KiB | $(ratio "$exe_size" "$lean_size") × | ≤ 128 KiB | $(verdict "$exe_size" "v <= 131072") |
 | 6. private (dirty) memory | demo $demo_dirty KiB | lean loop $lean_dirty KiB | $(ratio "$demo_dirty" "$lean_dirty") × | (for information) | |
@@ -126,6 +138,9 @@ mesa=$(dpkg-query -W -f '${Version}' libgl1-mesa-dri:i386 2>/dev/null || echo un
   echo "$(awk -F '\t' '$1 == "demo" && $2 == "800x600"' "$sweep" | wc -l) runs (start-up: $(awk -F '\t' '$1 == "bare"' "$startup" | wc -l) runs);"
   echo "each comparison is a ratio of two programs measured in the same run. Absolute"
   echo "numbers vary from machine to machine; the ratios are what the goals are about."
+  echo "Load average (1, 5, 15 minutes) before the measurements: $(cut -d ' ' -f 1-3 "$work/load-before" 2>/dev/null || echo unknown);"
+  echo "after: $(cut -d ' ' -f 1-3 "$work/load-after" 2>/dev/null || echo unknown). Anything running beside the benchmark"
+  echo "takes cores from llvmpipe and spreads the figures; a load near zero gives the steadiest ones."
   echo
   echo "## Summary"
   echo
