@@ -13,6 +13,8 @@ E2E_BACKGROUND=$2
 E2E_TITLE="Quorrelin by Orbelund"
 E2E_WORK=$(mktemp -d /tmp/quorrelin-e2e.XXXXXX)
 E2E_PID=
+# A command to run the program under (valgrind, say); words split on blanks.
+E2E_RUNNER=${E2E_RUNNER:-}
 E2E_XVFB_PID=
 E2E_STATUS=
 # Kept for a person to look at after the run: screenshots and the output.
@@ -77,7 +79,7 @@ e2e_start_program() {
     # A process group of its own: SDL shows a message box from a child
     # process, and the clean-up must reach that too.
     (cd "$E2E_WORK" &&
-        exec env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} setsid "$E2E_PROGRAM" </dev/null >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr") &
+        exec env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} setsid $E2E_RUNNER "$E2E_PROGRAM" </dev/null >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr") &
     E2E_PID=$!
     E2E_STATUS=
 }
@@ -130,6 +132,20 @@ e2e_expect_no_sanitizer_report() {
 
 e2e_keep_output() {
     cp "$E2E_WORK/stdout" "$E2E_WORK/stderr" "$E2E_KEEP/" 2>/dev/null || true
+}
+
+# Escape, held down for a while: a press whose down and up both arrive
+# between two frames goes unseen, as on Windows, and a slow run (valgrind)
+# draws a frame a second.
+e2e_hold_escape() {
+    local window=$1 seconds=${2:-1}
+    xdotool keydown --window "$window" Escape 2>/dev/null
+    for _ in $(seq 1 $((seconds * 10))); do
+        kill -0 "$E2E_PID" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    xdotool keyup --window "$window" Escape 2>/dev/null
+    return 0
 }
 
 # The window's picture, as a person sees it, into a PNG file.

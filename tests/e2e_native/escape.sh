@@ -13,7 +13,7 @@ kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended by itself"
 xdotool key --window "$window" space a Return F1 Up 2>/dev/null
 sleep 0.5
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended on another key"
-xdotool key --window "$window" Escape 2>/dev/null
+e2e_hold_escape "$window"
 e2e_wait_exit
 e2e_keep_output
 e2e_expect_status 0

@@ -29,7 +29,7 @@ changed=$(compare -metric AE "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" nul
 echo "pixels changed between the two: $changed"
 awk -v c="$changed" 'BEGIN { exit !(c > 500) }' || e2e_fail "the shape does not move"
 
-xdotool key --window "$window" Escape 2>/dev/null
+e2e_hold_escape "$window"
 e2e_wait_exit
 e2e_keep_output
 e2e_expect_status 0

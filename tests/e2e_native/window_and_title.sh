@@ -33,7 +33,7 @@ for _ in $(seq 1 10); do
 done
 echo "title: $title"
 
-xdotool key --window "$window" Escape 2>/dev/null
+e2e_hold_escape "$window"
 e2e_wait_exit
 e2e_keep_output
 e2e_expect_status 0

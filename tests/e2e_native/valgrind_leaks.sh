@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The native program (a build without sanitizers) under valgrind's memcheck
+# for several seconds of frames, then Escape: no memory error and no leak of
+# our own at exit. The libraries' own are in valgrind.supp with reasons.
+# Mesa's plain software driver (softpipe) stands in for llvmpipe, whose
+# code generator would take minutes under valgrind.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+export GALLIUM_DRIVER=softpipe
+rm -f "$E2E_KEEP"/valgrind.*.log
+E2E_RUNNER="valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
+    --show-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40
+    --suppressions=$(dirname "$0")/valgrind.supp --log-file=$E2E_KEEP/valgrind.%p.log"
+e2e_start_display
+e2e_start_program
+program_pid=$E2E_PID
+
+e2e_wait_window "^$E2E_TITLE" 120
+window=$E2E_WINDOW
+# Frames are drawn once the title shows a frame rate; then a few seconds more.
+for _ in $(seq 1 240); do
+    [ "$(xdotool getwindowname "$window")" != "$E2E_TITLE" ] && break
+    sleep 0.5
+done
+sleep 5
+echo "title: $(xdotool getwindowname "$window")"
+e2e_hold_escape "$window" 20
+e2e_wait_exit 120
+e2e_keep_output
+# The program's own log (children that it forks write logs of their own).
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$E2E_KEEP/valgrind.$program_pid.log"
+e2e_expect_status 0
+echo "PASS"
