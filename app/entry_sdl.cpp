@@ -17,5 +17,5 @@ int main(int, char**) {
     frameCount = 0;
     RunApplication();
     SDL_Quit();
-    return 0;
+    return windowOpenFailed ? 1 : 0;
 }

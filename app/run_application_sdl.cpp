@@ -14,6 +14,8 @@ constexpr int32_t WindowHeight = 600;
 constexpr int32_t ColourBits = 32;
 constexpr int32_t EscapeKey = 27;
 
+bool windowOpenFailed;
+
 void HandleFrameKeys() {}
 
 void RunFrameLoop() {
@@ -47,8 +49,10 @@ void RunFrameLoop() {
 }
 
 int32_t RunApplication() {
-    if (!OpenRenderWindow(WindowWidth, WindowHeight, false, ColourBits))
+    if (!OpenRenderWindow(WindowWidth, WindowHeight, false, ColourBits)) {
+        windowOpenFailed = true;
         return 0;
+    }
     RunFrameLoop();
     CloseRenderWindow(false);
     return 0;

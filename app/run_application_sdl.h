@@ -8,6 +8,10 @@
 // quit event carries none).
 int32_t RunApplication();
 
+// Set when the window could not be opened, so that the process can end with
+// exit code 1: a start that failed is not reported as a success.
+extern bool windowOpenFailed;
+
 // The loop alone, on a window that is already open: at most one event per
 // pass, a frame only in a pass that found none, Escape looked at after the
 // frame. Ends on the quit event or on Escape.
