@@ -3,7 +3,9 @@
 # tools/wine-session.sh) and answers its message boxes like a user: each box
 # is read with read_box.exe, printed as one line, and dismissed with the
 # Return key through xdotool. Prints "exit=<code>" when the program has
-# ended, or "timeout" (and ends it) after the given number of seconds.
+# ended, or "timeout" (and ends it) after the given number of seconds. Once
+# the demo's title reports frames with no box in front of it, it prints
+# "running title=[...]" and presses Escape, as a user would to leave.
 #
 #   drive_boxes.sh <read_box.exe> <seconds> <working directory> <program.exe> [argument]
 set -uo pipefail
@@ -28,6 +30,7 @@ dismiss() {
 }
 
 seen=""
+escaped=""
 while kill -0 "$pid" 2>/dev/null; do
   if [ $SECONDS -ge $deadline ]; then
     echo "timeout"
@@ -37,6 +40,16 @@ while kill -0 "$pid" 2>/dev/null; do
   fi
   boxes=$(wine "$reader" 2>/dev/null | tr -d '\r')
   if [ -z "$boxes" ]; then
+    # Frames are drawn once the title counts some; until then a box may
+    # still be on its way (the title reads 0 FPS behind the boxes, whose
+    # modal loop lets the timer tick), and Escape would close it.
+    demo=$(xdotool search --name '^Quorrelin by Orbelund   \[[1-9]' 2>/dev/null | head -1)
+    if [ -n "$demo" ]; then
+      [ -z "$escaped" ] && echo "running title=[$(xdotool getwindowname "$demo" 2>/dev/null)]"
+      escaped=1
+      xdotool windowfocus --sync "$demo" 2>/dev/null
+      xdotool key Escape 2>/dev/null
+    fi
     sleep 0.2
     seen=""
     continue
