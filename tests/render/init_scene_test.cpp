@@ -6,6 +6,7 @@
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
+#include "mesh/shape_list.h"
 #include "render/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
@@ -53,7 +54,13 @@ GLint Integer(GLenum name) {
 }
 
 TEST_F(InitSceneTest, LeavesTheLastingStateTheFramesRelyOn) {
-    // A texture bound before, so that the final binding is InitScene's own.
+    // Each setting turned away from the value wanted (and from GL's initial
+    // value where that is the same), so that only InitScene can put it back.
+    glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
+    glShadeModel(GL_FLAT);
+    glClearDepth(0.5);
+    glDepthFunc(GL_GREATER);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
     GLuint other = 0;
     glGenTextures(1, &other);
     glBindTexture(GL_TEXTURE_2D, other);
@@ -82,8 +89,18 @@ TEST_F(InitSceneTest, LeavesTheLastingStateTheFramesRelyOn) {
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
-    EXPECT_NE(shapeList, 0u);
-    EXPECT_TRUE(glIsList(shapeList));
+    // The list is the demo's tube, (2, 4, 1): the same silhouette as one
+    // built here with those values, seen from three sides.
+    const GLuint madeByInit = shapeList;
+    ASSERT_TRUE(glIsList(madeByInit));
+    BuildShapeList(2.0f, 4.0f, 1.0f);
+    const GLuint reference = shapeList;
+    shapeList = madeByInit;
+    for (float angle : {0.0f, 90.0f, 217.0f}) {
+        EXPECT_EQ(ShapeCoverage(madeByInit, angle, 0.5f * angle),
+                  ShapeCoverage(reference, angle, 0.5f * angle))
+            << "turned " << angle;
+    }
     ASSERT_NE(backgroundTexture, 0u);
     EXPECT_NE(backgroundTexture, other);
     EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), backgroundTexture);
