@@ -13,7 +13,7 @@ PACKAGES=(
   # a virtual display, driving and photographing windows
   xvfb xdotool x11-utils imagemagick
   # the native Linux build
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
 )
 
 say() { printf 'quorrelin setup: %s\n' "$*"; }
