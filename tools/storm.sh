@@ -71,7 +71,7 @@ keys=(a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9 sp
     batch=()
     for _ in $(seq 1 50); do
       key=${keys[$((RANDOM % ${#keys[@]}))]}
-      batch+=(keydown "$key" keyup "$key")
+      batch+=(keydown --delay 1 "$key" keyup --delay 1 "$key")
     done
     xdotool "${batch[@]}" 2>/dev/null
     sent=$((sent + 50))
