@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native tests (under
-# AddressSanitizer and UBSan), then the Windows tests and end-to-end checks
-# under Wine on a virtual display.
+# AddressSanitizer and UBSan), a minute of fuzzing the BMP reader, then the
+# Windows tests and end-to-end checks under Wine on a virtual display.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,6 +14,9 @@ status=0
 bash tools/build.sh native || exit 1
 echo "== native tests"
 (cd build/native && ctest -j "$jobs" --output-on-failure) || status=1
+
+echo "== fuzzing the BMP reader for a minute"
+bash tools/fuzz-bmp.sh 60 || status=1
 
 bash tools/build.sh windows || exit 1
 echo "== Windows tests, under Wine"
