@@ -12,8 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# ctest runs the Windows test programs under Wine.
+# ctest runs the Windows test programs under Wine, through a wrapper that
+# tries again when Wine's own process crashes on the way out.
 find_program(QUORRELIN_WINE wine)
 if(QUORRELIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORRELIN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)
 endif()

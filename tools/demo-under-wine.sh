@@ -11,6 +11,10 @@ fi
 
 demo_start() {
   local build=$1
+  # The measurements below take the X window to be the client area, as it is
+  # with Wine's default window handling; other scripts of the same session
+  # may have had Wine draw its own frame instead.
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
   demo_dir=$(mktemp -d /tmp/quorrelin-demo.XXXXXX)
   cp "$build/bin/quorrelin.exe" "$build/bin/background.bmp" "$demo_dir/" || return 1
   (cd "$demo_dir" && exec wine quorrelin.exe </dev/null >/dev/null 2>&1) &
