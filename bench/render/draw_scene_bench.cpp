@@ -1,12 +1,12 @@
 // Milliseconds per frame for DrawScene at 800 x 600 with the real shape and a
 // 256 x 256 picture, beside the shape's list alone and the picture square
 // alone, each finished with glFinish so that the GL's work is counted.
-//   draw_scene_bench.exe [frames]
+//   draw_scene_bench.exe [frames]      (from its folder, beside background.bmp)
 #include "tests/support/gl_context.h"
 
 #include "core/fault.h"
 #include "core/state.h"
-#include "mesh/shape_list.h"
+#include "core/platform.h"
 #include "render/gl.h"
 #include "render/scene.h"
 
@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -36,16 +35,10 @@ template <typename Frame> double MillisecondsPerFrame(int frames, Frame frame) {
     return (Seconds() - start) * 1000.0 / frames;
 }
 
-void MakePicture() {
-    std::vector<unsigned char> texels(256 * 256 * 3);
-    for (size_t i = 0; i < texels.size(); ++i)
-        texels[i] = static_cast<unsigned char>(i * 7 / 3);
-    glGenTextures(1, &backgroundTexture);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+// Without the picture InitScene ends the program; say so here rather than
+// in a box that nobody will close.
+void PrintMessage(const char* text, const char* caption, unsigned) {
+    std::printf("%s: %s\n", caption, text);
 }
 
 } // namespace
@@ -60,18 +53,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetFpuControlWord(ProgramFpuControlWord);
-    // InitScene's state, with a picture made here instead of read from disk.
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_STENCIL_TEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    BuildShapeList(2.0f, 4.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    MakePicture();
+    platform.showMessage = PrintMessage;
+    // As the demo starts: the projection, then the lasting state, the shape
+    // and the demo's own picture, which the build puts beside this program.
     ResizeScene(800, 600);
+    InitScene();
 
     const double whole = MillisecondsPerFrame(frames, [](int i) {
         elapsedTime = i * 16;
