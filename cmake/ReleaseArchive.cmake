@@ -3,6 +3,7 @@
 if(WIN32 AND TARGET quorrelin)
   set(stage ${CMAKE_BINARY_DIR}/release/quorrelin)
   set(archive ${CMAKE_BINARY_DIR}/quorrelin-${PROJECT_VERSION}-win32.zip)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/release)
   add_custom_command(OUTPUT ${archive}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
@@ -12,5 +13,12 @@ if(WIN32 AND TARGET quorrelin)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/release
     DEPENDS quorrelin background ${PROJECT_SOURCE_DIR}/tools/release-readme.txt
     COMMENT "Packing ${archive}")
-  add_custom_target(release_zip DEPENDS ${archive})
+  add_custom_target(release_zip ALL DEPENDS ${archive})
+
+  # What a user unpacks: the three files in one folder, the exe the one built.
+  if(QUORRELIN_TESTS)
+    add_test(NAME release_zip_contents
+      COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DEXE=$<TARGET_FILE:quorrelin>
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
+  endif()
 endif()
