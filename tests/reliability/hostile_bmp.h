@@ -27,7 +27,7 @@ struct BmpFields {
 // The headers, then paletteBytes and pixelBytes of a fixed pattern.
 std::vector<uint8_t> BuildBmp(const BmpFields& fields, size_t paletteBytes, size_t pixelBytes);
 
-// What a picture must lead to, by what the reader is specified to do.
+// What a picture must lead to, by what the reader is built to do.
 enum class HostileEnd {
     // Loads: a texture from a block that covers the upload.
     Loads,

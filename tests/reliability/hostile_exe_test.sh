@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quorrelin.exe under Wine with hostile background.bmp files: the boxes it
 # shows are read and dismissed as a user would, and each run must end the
-# specified way — exit code 1 after "Unable to load background.bmp", 4
+# way it should — exit code 1 after "Unable to load background.bmp", 4
 # after the fatal report when the memory cannot be had, or 0 after Escape
 # when the picture loads — never a crash or a hang.
 #

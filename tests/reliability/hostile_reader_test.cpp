@@ -1,6 +1,6 @@
 // Every hostile picture through the reader, served from memory: what it
 // hands out must be safe to upload and fully defined, and each kind of file
-// must take the end the reader is specified to take.
+// must take the end the reader is built to take.
 #include "tests/reliability/hostile_bmp.h"
 #include "tests/reliability/served_file.h"
 
