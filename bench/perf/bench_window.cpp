@@ -78,9 +78,10 @@ void CloseBenchWindow() {
     windowHandle = nullptr;
 }
 
-void GetBenchClientSize(int32_t& width, int32_t& height) {
+void PrintBenchClientSize() {
     RECT client = {};
     GetClientRect(windowHandle, &client);
-    width = client.right - client.left;
-    height = client.bottom - client.top;
+    std::printf("client %d %d\n", static_cast<int>(client.right - client.left),
+                static_cast<int>(client.bottom - client.top));
+    std::fflush(stdout);
 }

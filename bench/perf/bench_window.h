@@ -9,5 +9,6 @@
 // False, with a line on stderr, when any step fails.
 bool OpenBenchWindow(int32_t width, int32_t height);
 void CloseBenchWindow();
-// The client area that the window really got, for the report.
-void GetBenchClientSize(int32_t& width, int32_t& height);
+// Prints "client <width> <height>", the client area that the window really
+// got, for the report.
+void PrintBenchClientSize();

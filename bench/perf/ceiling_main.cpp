@@ -7,8 +7,6 @@
 #include "core/state.h"
 #include "render/gl.h"
 
-#include <cstdio>
-
 int main(int argc, char** argv) {
     BenchArgs args;
     if (!ParseBenchArgs(argc, argv, 12, args))
@@ -16,11 +14,7 @@ int main(int argc, char** argv) {
     if (!OpenBenchWindow(args.width, args.height))
         return 1;
     glViewport(0, 0, args.width, args.height);
-    int32_t clientWidth = 0;
-    int32_t clientHeight = 0;
-    GetBenchClientSize(clientWidth, clientHeight);
-    std::printf("client %d %d\n", static_cast<int>(clientWidth), static_cast<int>(clientHeight));
-    std::fflush(stdout);
+    PrintBenchClientSize();
 
     StartFrameMeter(args.seconds);
     do {

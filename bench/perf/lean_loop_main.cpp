@@ -41,11 +41,7 @@ int main(int argc, char** argv) {
     std::printf("init_scene_ms %.2f first_frame_ms %.2f\n",
                 static_cast<double>(afterInit.QuadPart - before.QuadPart) / perMs,
                 static_cast<double>(afterFirst.QuadPart - afterInit.QuadPart) / perMs);
-    int32_t clientWidth = 0;
-    int32_t clientHeight = 0;
-    GetBenchClientSize(clientWidth, clientHeight);
-    std::printf("client %d %d\n", static_cast<int>(clientWidth), static_cast<int>(clientHeight));
-    std::fflush(stdout);
+    PrintBenchClientSize();
 
     StartFrameMeter(args.seconds);
     do {
