@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick
   # the native Linux build
   libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
+  libegl-dev libgles-dev libegl-mesa0
 )
 
 say() { printf 'quorrelin setup: %s\n' "$*"; }
