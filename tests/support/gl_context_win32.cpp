@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <cstdio>
+
 namespace {
 
 const char* const TestClassName = "QuorrelinTestGL";
@@ -22,7 +24,11 @@ void RegisterTestClass() {
 
 } // namespace
 
-TestGlContext::TestGlContext(int width, int height) {
+TestGlContext::TestGlContext(int width, int height, TestGlKind kind) {
+    if (kind != TestGlKind::Desktop) {
+        std::fprintf(stderr, "TestGlContext: only desktop GL on Windows\n");
+        return;
+    }
     RegisterTestClass();
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -67,4 +73,9 @@ int TestGlContext::stencilBits() const {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     return bits;
+}
+
+bool TestGlContext::makeCurrent() {
+    return renderContext_ != nullptr &&
+           wglMakeCurrent(static_cast<HDC>(deviceContext_), static_cast<HGLRC>(renderContext_));
 }
