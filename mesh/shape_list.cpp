@@ -3,7 +3,7 @@
 #include "core/state.h"
 #include "mesh/quads.h"
 #include "mesh/tube.h"
-#include "render/gl.h"
+#include "render/gl_api.h"
 
 void BuildShapeList(float fundamentalAmplitude, float harmonicAmplitude, float tubeRadius) {
     // All working storage lives on this call's stack; only the list outlives it.
@@ -18,18 +18,18 @@ void BuildShapeList(float fundamentalAmplitude, float harmonicAmplitude, float t
     AssembleQuads(vertexPositions, vertexCount, quadIndices, quadCount);
 
     // Stored unchecked: a zero name simply draws nothing later.
-    const GLuint name = glGenLists(1);
+    const GLuint name = gl.GenLists(1);
     shapeList = name;
-    glNewList(name, GL_COMPILE);
-    glBegin(GL_QUADS);
+    gl.NewList(name, GL_COMPILE);
+    gl.Begin(GL_QUADS);
     for (int32_t entry = 0; entry < QuadCorners * quadCount; ++entry) {
         const int32_t v = quadIndices[entry];
         const VertexColour& colour = vertexColours[v];
         const VertexPosition& position = vertexPositions[v];
         // Red is doubled and passed unclamped; the tube's warm tint comes from it.
-        glColor3f(2.0f * colour.red, colour.green, colour.blue);
-        glVertex3f(position.x, position.y, position.z);
+        gl.Color3f(2.0f * colour.red, colour.green, colour.blue);
+        gl.Vertex3f(position.x, position.y, position.z);
     }
-    glEnd();
-    glEndList();
+    gl.End();
+    gl.EndList();
 }

@@ -3,7 +3,7 @@
 #include "render/scene.h"
 
 #include "core/state.h"
-#include "render/gl.h"
+#include "render/gl_api.h"
 
 namespace {
 
@@ -30,30 +30,30 @@ GLfloat AngleFor(int32_t milliseconds, long double millisecondsPerDegree) {
 
 void DrawScene() {
     // Mask pass: every fragment of the shape, hidden or not, marks 1.
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -20.0f);
-    glDisable(GL_TEXTURE_2D);
-    glStencilFunc(GL_ALWAYS, 1, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glPushMatrix();
-    glRotatef(AngleFor(elapsedTime, 10.0L), 1.0f, 0.0f, 0.0f);
-    glRotatef(AngleFor(elapsedTime, 8.0L), 0.0f, 1.0f, 0.0f);
-    glCallList(shapeList);
-    glPopMatrix();
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.LoadIdentity();
+    gl.Translatef(0.0f, 0.0f, -20.0f);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.StencilFunc(GL_ALWAYS, 1, 1);
+    gl.StencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    gl.PushMatrix();
+    gl.Rotatef(AngleFor(elapsedTime, 10.0L), 1.0f, 0.0f, 0.0f);
+    gl.Rotatef(AngleFor(elapsedTime, 8.0L), 0.0f, 1.0f, 0.0f);
+    gl.CallList(shapeList);
+    gl.PopMatrix();
 
     // Image pass: the shape's colours and depth go, its mark stays.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.StencilFunc(GL_EQUAL, 1, 1);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     // White, so that the modulated picture keeps its colours rather than
     // taking the last colour of the shape's list.
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
+    gl.Color3f(1.0f, 1.0f, 1.0f);
+    gl.Enable(GL_TEXTURE_2D);
+    gl.Begin(GL_QUADS);
     for (const Corner& corner : SquareCorners) {
-        glTexCoord2f(corner.s, corner.t);
-        glVertex3f(corner.x, corner.y, 0.0f);
+        gl.TexCoord2f(corner.s, corner.t);
+        gl.Vertex3f(corner.x, corner.y, 0.0f);
     }
-    glEnd();
+    gl.End();
 }

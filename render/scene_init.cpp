@@ -5,21 +5,21 @@
 #include "core/counted_string.h"
 #include "core/state.h"
 #include "mesh/shape_list.h"
-#include "render/gl.h"
+#include "render/gl_api.h"
 #include "texture/texture_file.h"
 
 void InitScene() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_STENCIL_TEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.ShadeModel(GL_SMOOTH);
+    gl.ClearDepth(1.0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.Enable(GL_STENCIL_TEST);
+    gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     BuildShapeList(2.0f, 4.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    gl.Enable(GL_TEXTURE_2D);
     // Without a picture this does not return: it tells the user and ends.
     LoadTextureFile(MakeCountedString("background.bmp"), backgroundTexture);
     // DrawScene never binds; whatever the loader left bound, this is the one.
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    gl.BindTexture(GL_TEXTURE_2D, backgroundTexture);
 }

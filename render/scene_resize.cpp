@@ -2,19 +2,19 @@
 // selected and reset for the frame.
 #include "render/scene.h"
 
-#include "render/gl.h"
+#include "render/gl_api.h"
 
 void ResizeScene(int32_t width, int32_t height) {
     // A minimised window reports height 0; keep the division defined.
     if (height == 0)
         height = 1;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    gl.Viewport(0, 0, width, height);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
     // Formed at extended precision, handed over as a double. A width of 0
     // passes aspect 0 on unchanged.
     const long double aspect = static_cast<long double>(width) / static_cast<long double>(height);
-    gluPerspective(45.0, static_cast<double>(aspect), 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl.gluPerspective(45.0, static_cast<double>(aspect), 1.0, 100.0);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
 }

@@ -3,7 +3,7 @@
 #include "core/counted_string.h"
 #include "core/memory.h"
 #include "core/platform.h"
-#include "render/gl.h"
+#include "render/gl_api.h"
 #include "texture/bmp_reader.h"
 
 bool LoadTextureFile(CountedString fileName, uint32_t& texture) {
@@ -20,14 +20,14 @@ bool LoadTextureFile(CountedString fileName, uint32_t& texture) {
     }
 
     GLuint name = 0;
-    glGenTextures(1, &name);
+    gl.GenTextures(1, &name);
     texture = name;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     // Rows are padded to 4 bytes, as the initial unpack alignment reads them.
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixelData);
+    gl.gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixelData);
     // GL holds its own copy now.
     ReleaseMemory(pixelData);
     return true;
