@@ -1,0 +1,23 @@
+// The scene for WebGL 2 and OpenGL ES 3: the same frame as the GL 1.1 path
+// (render/scene.h), drawn with a vertex buffer and shaders instead of the
+// fixed-function pipeline, display lists and GLU. The same source builds for
+// the browser and natively.
+#pragma once
+
+#include <cstdint>
+
+// Once, with the context current: lasting state, the tube's buffers, the
+// shaders and the picture "background.bmp". Without a picture it tells the
+// user ("Loading Textures") and ends the program with exit code 1.
+void InitWebGlScene();
+// Viewport and perspective for a size in pixels; a height of 0 counts as 1.
+// May come before InitWebGlScene, as the window's first size does.
+void ResizeWebGlScene(int32_t width, int32_t height);
+// One frame from elapsedTime: the tube marks its silhouette in the stencil,
+// then the still picture shows through it. The caller presents it.
+void DrawWebGlScene();
+// A picture the user gave (a dropped file, already on the file system under
+// this name). True when it loaded and now is the picture; false when the
+// reader refused it, which the reader has already told the user: the current
+// picture stays and the program goes on.
+bool ReplaceWebGlPicture(const char* fileName);

@@ -1,0 +1,275 @@
+// The frame of the GL 1.1 path, in OpenGL ES 3 / WebGL 2: the tube's quads
+// as indexed triangles in a buffer, the matrices made here, and two small
+// shader programs standing in for flat colour and modulated texturing.
+#include "render/webgl2/scene.h"
+
+#include "core/counted_string.h"
+#include "core/memory.h"
+#include "core/platform.h"
+#include "core/state.h"
+#include "mesh/quads.h"
+#include "mesh/tube.h"
+#include "render/matrix.h"
+#include "render/webgl2/scene_matrices.h"
+#include "texture/bmp_reader.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+namespace {
+
+constexpr GLuint PositionAttribute = 0;
+constexpr GLuint ColourAttribute = 1;
+constexpr GLuint TexCoordAttribute = 1;
+
+// Two triangles per quad, the quad's corners in their recorded order.
+constexpr int32_t TubeIndexCount = 6 * QuadCapacity;
+
+const char* const ShapeVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 colour;
+uniform mat4 transform;
+out vec3 vertexColour;
+void main() {
+    vertexColour = colour;
+    gl_Position = transform * vec4(position, 1.0);
+}
+)";
+
+// The shape's colours are wiped before anyone sees them; they are drawn, as
+// on the GL 1.1 path, only because the stencil needs the fragments.
+const char* const ShapeFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vertexColour;
+out vec4 fragmentColour;
+void main() {
+    fragmentColour = vec4(clamp(vertexColour, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const PictureVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+uniform mat4 transform;
+out vec2 pictureCoord;
+void main() {
+    pictureCoord = texCoord;
+    gl_Position = transform * vec4(position, 1.0);
+}
+)";
+
+// White modulated by the texel: the picture's own colours.
+const char* const PictureFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D picture;
+in vec2 pictureCoord;
+out vec4 fragmentColour;
+void main() {
+    fragmentColour = vec4(1.0) * texture(picture, pictureCoord);
+}
+)";
+
+// The background square, counter-clockwise as seen from the eye: texture
+// coordinate, then position. t = 0 is the picture's first (bottom) row.
+constexpr GLfloat SquareCorners[4][5] = {
+    {0.0f, 0.0f, -5.0f, -5.0f, 0.0f},
+    {1.0f, 0.0f, 5.0f, -5.0f, 0.0f},
+    {1.0f, 1.0f, 5.0f, 5.0f, 0.0f},
+    {0.0f, 1.0f, -5.0f, 5.0f, 0.0f},
+};
+
+struct TubeVertex {
+    GLfloat x, y, z;
+    GLfloat red, green, blue;
+};
+
+struct SceneObjects {
+    GLuint shapeProgram;
+    GLint shapeTransform;
+    GLuint pictureProgram;
+    GLint pictureTransform;
+    GLuint tubeArray;
+    GLuint tubeBuffers[2]; // vertices, indices
+    GLuint squareArray;
+    GLuint squareBuffer;
+};
+
+SceneObjects scene;
+Matrix4 projection = Matrix4Identity();
+
+GLuint CompileShader(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    // The program keeps what it was linked from.
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    return program;
+}
+
+void BuildTubeBuffers() {
+    // Working storage on this call's stack, as for the display list.
+    VertexPosition vertexPositions[TubeVertexCount];
+    VertexColour vertexColours[TubeVertexCount];
+    int32_t vertexCount;
+    GenerateTube(2.0f, 4.0f, 1.0f, vertexPositions, vertexColours, vertexCount);
+
+    int32_t quadIndices[QuadCorners * QuadCapacity];
+    int32_t quadCount;
+    AssembleQuads(vertexPositions, vertexCount, quadIndices, quadCount);
+
+    TubeVertex vertices[TubeVertexCount];
+    for (int32_t v = 0; v < vertexCount; ++v) {
+        const VertexPosition& p = vertexPositions[v];
+        const VertexColour& c = vertexColours[v];
+        // Red doubled, as the display list records it.
+        vertices[v] = TubeVertex{p.x, p.y, p.z, 2.0f * c.red, c.green, c.blue};
+    }
+    GLushort indices[TubeIndexCount];
+    for (int32_t q = 0; q < quadCount; ++q) {
+        const int32_t* corner = &quadIndices[QuadCorners * q];
+        const int32_t triangles[6] = {corner[0], corner[1], corner[2],
+                                      corner[0], corner[2], corner[3]};
+        for (int i = 0; i < 6; ++i)
+            indices[6 * q + i] = static_cast<GLushort>(triangles[i]);
+    }
+
+    glGenVertexArrays(1, &scene.tubeArray);
+    glBindVertexArray(scene.tubeArray);
+    glGenBuffers(2, scene.tubeBuffers);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.tubeBuffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TubeVertex) * vertexCount),
+                 vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.tubeBuffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * quadCount),
+                 indices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(PositionAttribute);
+    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(TubeVertex),
+                          reinterpret_cast<const void*>(offsetof(TubeVertex, x)));
+    glEnableVertexAttribArray(ColourAttribute);
+    glVertexAttribPointer(ColourAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(TubeVertex),
+                          reinterpret_cast<const void*>(offsetof(TubeVertex, red)));
+    glBindVertexArray(0);
+}
+
+void BuildSquareBuffer() {
+    glGenVertexArrays(1, &scene.squareArray);
+    glBindVertexArray(scene.squareArray);
+    glGenBuffers(1, &scene.squareBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.squareBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(SquareCorners), SquareCorners, GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(SquareCorners[0]);
+    glEnableVertexAttribArray(PositionAttribute);
+    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(2 * sizeof(GLfloat)));
+    glEnableVertexAttribArray(TexCoordAttribute);
+    glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glBindVertexArray(0);
+}
+
+// The reader's block into the bound texture: bottom row first, rows padded
+// to 4 bytes, red, green, blue. Base level sampled linearly; the lower levels
+// are made as the GL 1.1 path makes them, though never sampled.
+void UploadPicture(int32_t width, int32_t height, const uint8_t* pixelData) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixelData);
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+void InitWebGlScene() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepthf(1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_STENCIL_TEST);
+
+    BuildTubeBuffers();
+    BuildSquareBuffer();
+    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
+    scene.shapeTransform = glGetUniformLocation(scene.shapeProgram, "transform");
+    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
+    scene.pictureTransform = glGetUniformLocation(scene.pictureProgram, "transform");
+    glUseProgram(scene.pictureProgram);
+    glUniform1i(glGetUniformLocation(scene.pictureProgram, "picture"), 0);
+
+    const CountedString fileName = MakeCountedString("background.bmp");
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* pixelData = nullptr;
+    LoadBitmapFile(fileName, width, height, pixelData);
+    if (pixelData == nullptr) {
+        // The GL 1.1 loader's words: no picture, no demo.
+        CopyToBuffer(JoinCountedStrings(MakeCountedString("Unable to load "), fileName),
+                     textBuffer);
+        platform.showMessage(textBuffer, "Loading Textures", MessageOk);
+        EndProcess(1);
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    backgroundTexture = texture;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    UploadPicture(width, height, pixelData);
+    ReleaseMemory(pixelData);
+}
+
+void ResizeWebGlScene(int32_t width, int32_t height) {
+    // A minimised window reports height 0; keep the division defined.
+    if (height == 0)
+        height = 1;
+    glViewport(0, 0, width, height);
+    projection = SceneProjection(width, height);
+}
+
+void DrawWebGlScene() {
+    const Matrix4 turned = Matrix4Product(projection, ShapeModelView(elapsedTime));
+    const Matrix4 still = Matrix4Product(projection, SquareModelView());
+
+    // Mask pass: every fragment of the shape, hidden or not, marks 1. Colour
+    // and depth are written too, as on the GL 1.1 path, and wiped after.
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glUseProgram(scene.shapeProgram);
+    glUniformMatrix4fv(scene.shapeTransform, 1, GL_FALSE, turned.m);
+    glBindVertexArray(scene.tubeArray);
+    glDrawElements(GL_TRIANGLES, TubeIndexCount, GL_UNSIGNED_SHORT, nullptr);
+
+    // Image pass: the shape's colours and depth go, its mark stays.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glUseProgram(scene.pictureProgram);
+    glUniformMatrix4fv(scene.pictureTransform, 1, GL_FALSE, still.m);
+    glBindVertexArray(scene.squareArray);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glBindVertexArray(0);
+}
+
+bool ReplaceWebGlPicture(const char* fileName) {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* pixelData = nullptr;
+    LoadBitmapFile(MakeCountedString(fileName), width, height, pixelData);
+    if (pixelData == nullptr)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    UploadPicture(width, height, pixelData);
+    ReleaseMemory(pixelData);
+    return true;
+}
