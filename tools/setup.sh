@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-i686 file zip
   # testing and measuring
   googletest libbenchmark-dev valgrind
+  # reading the exe's icon and version resource back
+  icoutils
   # running the Windows build: Wine with its 32-bit side, Mesa's software GL
   wine wine32:i386 libgl1-mesa-dri:i386
   # a virtual display, driving and photographing windows
