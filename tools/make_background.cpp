@@ -2,6 +2,8 @@
 // A landscape that is unmistakably one way up and one way round, so that a
 // flipped, mirrored or channel-swapped texture shows at a glance: blue sky
 // over green ground, the sun on the left, a red flag on the right.
+#include "tools/picture_file.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,25 +11,13 @@
 
 namespace {
 
+using picture::Colour;
+using picture::Mix;
+using picture::Put16;
+using picture::Put32;
+using picture::Smooth;
+
 constexpr int Size = 256;
-
-struct Colour {
-    double r, g, b;
-};
-
-Colour Mix(Colour a, Colour b, double t) {
-    if (t < 0)
-        t = 0;
-    if (t > 1)
-        t = 1;
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-double Smooth(double edge0, double edge1, double x) {
-    double t = (x - edge0) / (edge1 - edge0);
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return t * t * (3 - 2 * t);
-}
 
 // x to the right, y downwards from the top-left corner of the picture.
 Colour Pixel(int xi, int yi) {
@@ -66,20 +56,6 @@ Colour Pixel(int xi, int yi) {
     return c;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-uint8_t Byte(double v) {
-    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v + 0.5));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,16 +85,10 @@ int main(int argc, char** argv) {
         int y = Size - 1 - row;
         for (int x = 0; x < Size; ++x) {
             Colour c = Pixel(x, y);
-            file.push_back(Byte(c.b));
-            file.push_back(Byte(c.g));
-            file.push_back(Byte(c.r));
+            file.push_back(picture::Byte(c.b));
+            file.push_back(picture::Byte(c.g));
+            file.push_back(picture::Byte(c.r));
         }
     }
-    FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    return picture::WriteFile(argv[1], file) ? 0 : 1;
 }
