@@ -93,6 +93,7 @@ struct SceneObjects {
     GLuint tubeBuffers[2]; // vertices, indices
     GLuint squareArray;
     GLuint squareBuffer;
+    GLuint picture;
 };
 
 SceneObjects scene;
@@ -217,11 +218,10 @@ void InitWebGlScene() {
         platform.showMessage(textBuffer, "Loading Textures", MessageOk);
         EndProcess(1);
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    backgroundTexture = texture;
+    glGenTextures(1, &scene.picture);
+    backgroundTexture = scene.picture;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, scene.picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     UploadPicture(width, height, pixelData);
@@ -268,7 +268,7 @@ bool ReplaceWebGlPicture(const char* fileName) {
     LoadBitmapFile(MakeCountedString(fileName), width, height, pixelData);
     if (pixelData == nullptr)
         return false;
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    glBindTexture(GL_TEXTURE_2D, scene.picture);
     UploadPicture(width, height, pixelData);
     ReleaseMemory(pixelData);
     return true;

@@ -1,0 +1,156 @@
+// The WebGL 2 renderer's picture: the one it starts with, the end without
+// one, and a dropped file that replaces it or is refused.
+#include "core/state.h"
+#include "render/webgl2/scene.h"
+#include "tests/render/webgl2/two_frames.h"
+#include "tests/support/gl_context.h"
+#include "tests/texture/bmp_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// What the frame shows inside the square: how many pixels of the quarters
+// are in the colours of one picture or the other, and how many in neither.
+struct Shown {
+    int first = 0, other = 0, neither = 0;
+};
+
+// smallestSide: the picture's fewest texels across, for the filter's margin.
+Shown ShownPicture(int smallestSide) {
+    const double margin = PictureMargin(SurfaceHeight, smallestSide);
+    elapsedTime = 1234;
+    DrawWebGlScene();
+    const Frame frame = ReadEs3Frame();
+    Shown shown;
+    for (int y = 0; y < SurfaceHeight; ++y)
+        for (int x = 0; x < SurfaceWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * SurfaceWidth + x;
+            const int quarter = QuarterAt(x, y, SurfaceWidth, SurfaceHeight, margin);
+            if (quarter < 0 || !frame.stencil[i])
+                continue;
+            if (frame.colour[i] == Quarters[quarter])
+                ++shown.first;
+            else if (frame.colour[i] == OtherQuarters[quarter])
+                ++shown.other;
+            else
+                ++shown.neither;
+        }
+    return shown;
+}
+
+class WebGlPictureTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(context.ok());
+        disk.add("background.bmp", QuarterBmp(64, 64, Quarters));
+        ResizeWebGlScene(SurfaceWidth, SurfaceHeight);
+        InitWebGlScene();
+        ASSERT_EQ(0u, Es3Error());
+        ASSERT_TRUE(disk.messages.empty());
+    }
+
+    FakeDisk disk;
+    TestGlContext context{SurfaceWidth, SurfaceHeight, TestGlKind::Es3};
+};
+
+TEST_F(WebGlPictureTest, StartsWithBackgroundBmpAndLeavesNoBlockBehind) {
+    const Shown shown = ShownPicture(64);
+    EXPECT_GT(shown.first, 0);
+    EXPECT_EQ(0, shown.other);
+    EXPECT_EQ(0, shown.neither);
+    // The reader's one block went back once GL had its copy.
+    EXPECT_EQ(disk.allocations.size(), static_cast<size_t>(disk.releases));
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t cut) {
+    bytes.resize(bytes.size() - cut);
+    return bytes;
+}
+
+std::vector<uint8_t> EightBit() {
+    BmpHeader header;
+    header.bitCount = 8;
+    return MakeBmp(header, PatternBytes(64));
+}
+
+std::vector<uint8_t> NoRows() {
+    BmpHeader header;
+    header.height = 0;
+    return MakeBmp(header, {});
+}
+
+TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutPixels) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes; // empty: no such file
+        bool replaced;
+        int smallestSide;          // of the picture shown afterwards
+        const char* readerMessage; // the start of the reader's box, or null for none
+    };
+    const Case cases[] = {
+        {"dropped.bmp", QuarterBmp(40, 24, OtherQuarters), true, 24, nullptr},
+        {"tall.bmp", QuarterBmp(12, 90, OtherQuarters), true, 12, nullptr},
+        // Short pixel data: the reader says so and still hands out the block.
+        {"short.bmp", Truncated(QuarterBmp(64, 64, OtherQuarters), 64 * 3 * 8), true, 64,
+         "Error reading bitmap data"},
+        {"eight.bmp", EightBit(), false, 64, "Unsupported bitmap format"},
+        {"missing.bmp", {}, false, 64, "Error opening "},
+        {"header.bmp", Truncated(QuarterBmp(8, 8, OtherQuarters), 8 * 8 * 3 + 20), false, 64, ""},
+        {"norows.bmp", NoRows(), false, 64, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            disk.add(c.name, c.bytes);
+        disk.messages.clear();
+        // Each case starts from the first picture.
+        ASSERT_TRUE(ReplaceWebGlPicture("background.bmp"));
+
+        EXPECT_EQ(c.replaced, ReplaceWebGlPicture(c.name));
+        EXPECT_EQ(0u, Es3Error());
+        if (c.readerMessage == nullptr) {
+            EXPECT_TRUE(disk.messages.empty());
+        } else {
+            ASSERT_EQ(1u, disk.messages.size());
+            EXPECT_EQ("BMP Unit", disk.messages[0].caption);
+            EXPECT_EQ(0, disk.messages[0].text.rfind(c.readerMessage, 0)) << disk.messages[0].text;
+        }
+        const Shown shown = ShownPicture(c.smallestSide);
+        if (c.replaced) {
+            EXPECT_GT(shown.other, 0);
+            EXPECT_EQ(0, shown.first);
+        } else {
+            EXPECT_GT(shown.first, 0);
+            EXPECT_EQ(0, shown.other);
+            EXPECT_EQ(0, shown.neither);
+        }
+        EXPECT_EQ(disk.allocations.size(), static_cast<size_t>(disk.releases));
+    }
+}
+
+void PrintBox(const char* text, const char* caption, unsigned type) {
+    std::fprintf(stderr, "<%s|%u|%s>", caption, type, text);
+    std::fflush(stderr);
+}
+
+void StartWithoutPicture() {
+    FakeDisk disk;
+    TestGlContext context(SurfaceWidth, SurfaceHeight, TestGlKind::Es3);
+    platform.showMessage = PrintBox;
+    InitWebGlScene();
+    std::fprintf(stderr, "returned");
+}
+
+TEST(WebGlPictureDeathTest, NoBackgroundBmpShowsBothBoxesThenEndsWithCode1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartWithoutPicture(), testing::ExitedWithCode(1),
+                "^<BMP Unit\\|0\\|Error opening [^>]*><Loading Textures\\|0\\|Unable to load "
+                "background.bmp>$");
+}
+
+} // namespace
