@@ -1,8 +1,10 @@
 # Settings shared by every target of our own (not by googletest).
 
-# Warnings as errors, for program code and tests alike.
+# Warnings as errors, for program code and tests alike; and the root as the
+# base of every include of our own ("core/state.h", "tests/support/...").
 function(quorrelin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic -Werror)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # Program code: also no exceptions and no RTTI.
@@ -11,10 +13,12 @@ function(quorrelin_defaults target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
 endfunction()
 
-# A static library of program code.
+# A static library of program code. Its users include its headers from the
+# root as well.
 function(quorrelin_library target)
   add_library(${target} STATIC ${ARGN})
   quorrelin_defaults(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # GL to build against: opengl32/glu32 on Windows, the system's libGL/libGLU

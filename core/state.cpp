@@ -1,10 +1,5 @@
 #include "core/state.h"
 
-HINSTANCE__* appInstance;
-HWND__* windowHandle;
-HDC__* deviceContext;
-HGLRC__* renderContext;
-
 bool keyDown[256];
 int32_t frameCount;
 int32_t elapsedTime;

@@ -4,17 +4,7 @@
 
 #include <cstdint>
 
-// Win32 handle types, declared the way <windows.h> declares them so that this
-// header needs no system header and still names the real types on Windows.
-struct HINSTANCE__;
-struct HWND__;
-struct HDC__;
-struct HGLRC__;
-
-extern HINSTANCE__* appInstance;
-extern HWND__* windowHandle;
-extern HDC__* deviceContext;
-extern HGLRC__* renderContext;
+// The platform handles live with the shell that makes them (app/win32/).
 
 // One byte per virtual-key code, 0 or 1.
 extern bool keyDown[256];

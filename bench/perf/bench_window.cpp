@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+HWND windowHandle;
+HDC deviceContext;
+HGLRC renderContext;
+
 namespace {
 
 const char* const BenchClassName = "OpenGL";

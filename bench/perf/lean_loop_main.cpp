@@ -2,7 +2,7 @@
 // DrawScene and SwapBuffers back to back, no window messages at all. What the
 // demo's loop, timer and title cost shows as the gap between the two.
 //   perf_lean_loop [width height [seconds]]      run beside background.bmp
-#include "app/frame_clock.h"
+#include "app/common/frame_clock.h"
 #include "bench/perf/bench_args.h"
 #include "bench/perf/bench_window.h"
 #include "bench/perf/frame_meter.h"

@@ -1,0 +1,19 @@
+// A scene that records what the shell asks of it, in place of render/.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+struct FakeScene {
+    int initCalls = 0;
+    std::vector<std::pair<int32_t, int32_t>> resizes;
+    int framesDrawn = 0;
+    // Runs inside every DrawScene, after framesDrawn has been raised.
+    std::function<void()> onDraw;
+};
+
+extern FakeScene fakeScene;
+
+void ResetFakeScene();

@@ -1,0 +1,93 @@
+#include "app/sdl/internal.h"
+#include "tests/app/sdl/sdl_fixture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using WindowEvents = SdlShellTest;
+using Size = std::pair<int32_t, int32_t>;
+
+TEST_F(WindowEvents, KeyDownAndUpKeepTheTable) {
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_TRUE(keyDown[27]);
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_a));
+    EXPECT_TRUE(keyDown[0x41]);
+    HandleWindowEvent(Key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_FALSE(keyDown[27]);
+    EXPECT_TRUE(keyDown[0x41]);
+    // Auto-repeat sets the entry again and again.
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE, 1));
+    EXPECT_TRUE(keyDown[27]);
+}
+
+TEST_F(WindowEvents, SystemKeysNeverReachTheTable) {
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LALT));
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_F10));
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT));
+    for (int code = 0; code < 256; ++code)
+        EXPECT_FALSE(keyDown[code]) << code;
+    EXPECT_FALSE(QuitWaiting());
+    // A key held while Alt goes down stays down: its release is a system key.
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    HandleWindowEvent(Key(SDL_KEYUP, SDLK_ESCAPE, KMOD_LALT));
+    EXPECT_TRUE(keyDown[27]);
+}
+
+TEST_F(WindowEvents, AltF4AndTheCloseBoxPostTheQuitEventOnly) {
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT));
+    EXPECT_TRUE(QuitWaiting());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(QuitWaiting());
+    // The window stays until the loop has ended; nothing is drawn or resized.
+    EXPECT_NE(SDL_GetWindowFromID(SDL_GetWindowID(renderWindow)), nullptr);
+    EXPECT_TRUE(fakeScene.resizes.empty());
+    EXPECT_EQ(fakeScene.framesDrawn, 0);
+
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    HandleWindowEvent(Key(SDL_KEYDOWN, SDLK_F4));
+    EXPECT_FALSE(QuitWaiting());
+}
+
+TEST_F(WindowEvents, SizeChangesReachTheSceneWithTheDrawableSize) {
+    SDL_SetWindowSize(renderWindow, 640, 480);
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_SIZE_CHANGED));
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MINIMIZED));
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_RESTORED));
+    // Moving or exposing the window is no size change.
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MOVED));
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_EQ(fakeScene.resizes, (std::vector<Size>{{640, 480}, {0, 0}, {640, 480}}));
+}
+
+TEST_F(WindowEvents, TickWritesTheFrameRateAndStartsCountingAfresh) {
+    struct TickCase {
+        int32_t frames;
+        const char* title;
+    };
+    const TickCase cases[] = {
+        {60, "Quorrelin by Orbelund   [60 FPS]"},
+        {0, "Quorrelin by Orbelund   [0 FPS]"},
+        {1234567, "Quorrelin by Orbelund   [1234567 FPS]"},
+    };
+    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund");
+    for (const TickCase& c : cases) {
+        frameCount = c.frames;
+        HandleWindowEvent(MakeTickEvent(TickTimerId));
+        EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), c.title);
+        EXPECT_EQ(frameCount, 0);
+    }
+}
+
+TEST_F(WindowEvents, ATickOfAnotherTimerChangesNothing) {
+    frameCount = 42;
+    HandleWindowEvent(MakeTickEvent(TickTimerId + 1));
+    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund");
+    EXPECT_EQ(frameCount, 42);
+}
+
+} // namespace
