@@ -10,20 +10,19 @@ out=$3
 frames=${FRAMES:-40}
 mkdir -p "$out" "$E2E_WORK/frames"
 e2e_start_program
-window=$(e2e_wait_window "^$E2E_TITLE")
-echo "title: $(e2e_wait_frame_rate "$window")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-area="${WIDTH}x${HEIGHT}+${X}+${Y}"
-sleep 1
-import -window root -crop "$area" +repage "$out/screenshot.png"
+e2e_wait_running
+window=$E2E_WINDOW
+# The whole window, Wine's frame and caption included.
+must session_window_shot "$window" "$out/screenshot.png"
+# The GIF's frames about 30 ms apart, as the eye would see them.
 for i in $(seq -w 1 "$frames"); do
-    import -window root -crop "$area" +repage "$E2E_WORK/frames/$i.png"
-    sleep 0.03
+  must session_window_shot "$window" "$E2E_WORK/frames/$i.png"
+  sleep 0.03
 done
 # Half size and a shared palette keep the file small enough for a README.
 convert -delay 8 -loop 0 "$E2E_WORK"/frames/*.png -resize 50% +dither -colors 96 -layers Optimize \
-    "$out/demo.gif"
-e2e_press_until_exit "$window" Escape
-e2e_wait_exit
-e2e_expect_status 0
+  "$out/demo.gif"
+must session_press_until_exit "$window" Escape
+must session_wait_exit
+must session_expect_status 0
 ls -l "$out/screenshot.png" "$out/demo.gif"

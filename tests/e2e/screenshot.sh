@@ -1,30 +1,22 @@
 #!/usr/bin/env bash
 # What the user sees: within a few seconds the frame rate in the title, and
 # the picture through the tumbling silhouette, on black, inside the central
-# square only; two screenshots a moment apart show it moved.
+# square only; a later screenshot shows it moved.
+#
+#   screenshot.sh EXE BACKGROUND FRAME_CHECK
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
+source "$(dirname "$0")/picture_check.sh"
 check=$3
 e2e_start_program
 
-window=$(e2e_wait_window "^$E2E_TITLE")
-title=$(e2e_wait_frame_rate "$window")
-echo "title: $title"
-sleep 1
-e2e_client_shot "$window" "$E2E_KEEP/frame-1.png"
-sleep 0.4
-e2e_client_shot "$window" "$E2E_KEEP/frame-2.png"
+e2e_wait_running
+window=$E2E_WINDOW
+must session_client_shot "$window" "$E2E_KEEP/frame-1.png"
+# The second once the silhouette has moved over a good many pixels.
+must session_wait_new_picture "$window" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" 2000
+check_screenshots "$check" "$E2E_BACKGROUND" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" "$E2E_WORK"
 
-convert "$E2E_BACKGROUND" -depth 8 "ppm:$E2E_WORK/picture.ppm"
-for n in 1 2; do
-    convert "$E2E_KEEP/frame-$n.png" -depth 8 "ppm:$E2E_WORK/frame-$n.ppm"
-done
-echo "-- first screenshot"
-"$check" "$E2E_WORK/frame-1.ppm" "$E2E_WORK/picture.ppm" || e2e_fail "first screenshot"
-echo "-- second screenshot, and the change"
-"$check" "$E2E_WORK/frame-2.ppm" "$E2E_WORK/picture.ppm" "$E2E_WORK/frame-1.ppm" ||
-    e2e_fail "second screenshot"
-
-e2e_press_until_exit "$window" Escape
-e2e_wait_exit
-e2e_expect_status 0
+must session_press_until_exit "$window" Escape
+must session_wait_exit
+must session_expect_status 0
 echo "PASS"

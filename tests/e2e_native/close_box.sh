@@ -6,21 +6,17 @@ close_request=$3
 e2e_start_display
 
 e2e_start_program
-e2e_wait_window "^$E2E_TITLE"
-window=$E2E_WINDOW
-sleep 1.5
-"$close_request" "$window" || e2e_fail "could not send the close request"
-e2e_wait_exit
-e2e_expect_status 0
+e2e_wait_running
+"$close_request" "$E2E_WINDOW" || session_fail "could not send the close request"
+must session_wait_exit
+must session_expect_status 0
 e2e_expect_no_sanitizer_report
 
 e2e_start_program
-e2e_wait_window "^$E2E_TITLE"
-window=$E2E_WINDOW
-sleep 1.5
-xdotool key --window "$window" alt+F4 2>/dev/null
-e2e_wait_exit
+e2e_wait_running
+xdotool key --window "$E2E_WINDOW" alt+F4 2>/dev/null
+must session_wait_exit
 e2e_keep_output
-e2e_expect_status 0
+must session_expect_status 0
 e2e_expect_no_sanitizer_report
 echo "PASS"

@@ -12,21 +12,17 @@ E2E_RUNNER="valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kin
     --suppressions=$(dirname "$0")/valgrind.supp --log-file=$E2E_KEEP/valgrind.%p.log"
 e2e_start_display
 e2e_start_program
-program_pid=$E2E_PID
+program_pid=$SESSION_PID
 
-e2e_wait_window "^$E2E_TITLE" 120
-window=$E2E_WINDOW
 # Frames are drawn once the title shows a frame rate; then a few seconds more.
-for _ in $(seq 1 240); do
-    [ "$(xdotool getwindowname "$window")" != "$E2E_TITLE" ] && break
-    sleep 0.5
-done
-sleep 5
-echo "title: $(xdotool getwindowname "$window")"
-e2e_hold_escape "$window" 20
-e2e_wait_exit 120
+e2e_wait_running 180
+window=$E2E_WINDOW
+session_until 5 session_ended && session_fail "the program ended by itself"
+echo "title: $(session_title "$window")"
+session_hold_key "$window" Escape 20
+must session_wait_exit 120
 e2e_keep_output
 # The program's own log (children that it forks write logs of their own).
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$E2E_KEEP/valgrind.$program_pid.log"
-e2e_expect_status 0
+must session_expect_status 0
 echo "PASS"

@@ -5,37 +5,33 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 e2e_start_display
 e2e_start_program
 
-e2e_wait_window "^$E2E_TITLE"
-window=$E2E_WINDOW
-title=$(xdotool getwindowname "$window")
-[ "$title" = "$E2E_TITLE" ] || e2e_fail "first title '$title'"
+must session_wait_window "^$QUORRELIN_TITLE"
+window=$SESSION_WINDOW
+title=$(session_title "$window")
+[ "$title" = "$QUORRELIN_TITLE" ] || session_fail "first title '$title'"
 
 eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT|X|Y)=')"
-[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || e2e_fail "window is ${WIDTH}x$HEIGHT"
-[ "$X" = 0 ] && [ "$Y" = 0 ] || e2e_fail "window is at $X,$Y"
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || session_fail "window is ${WIDTH}x$HEIGHT"
+[ "$X" = 0 ] && [ "$Y" = 0 ] || session_fail "window is at $X,$Y"
 
-# The first tick comes a second after the window opened.
-fps_title() {
-    [[ "$1" =~ ^"$E2E_TITLE   ["([0-9]+)" FPS]"$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ]
+# Until the first tick the title stays as it was; then it shows the frame rate.
+not_plain() {
+  title=$(session_title "$window")
+  [ "$title" != "$QUORRELIN_TITLE" ]
 }
-for _ in $(seq 1 120); do
-    title=$(xdotool getwindowname "$window")
-    fps_title "$title" && break
-    [ "$title" = "$E2E_TITLE" ] || e2e_fail "unexpected title '$title'"
-    sleep 0.25
-done
-fps_title "$title" || e2e_fail "the frame rate never showed in the title"
+must session_until 60 not_plain
+[[ $title =~ $QUORRELIN_FPS_TITLE ]] || session_fail "unexpected title '$title'"
 # From then on every title shows it, tick after tick.
 for _ in $(seq 1 10); do
-    sleep 0.25
-    title=$(xdotool getwindowname "$window")
-    fps_title "$title" || e2e_fail "title '$title' after the first tick"
+  sleep 0.25
+  title=$(session_title "$window")
+  [[ $title =~ $QUORRELIN_FPS_TITLE ]] || session_fail "title '$title' after the first tick"
 done
 echo "title: $title"
 
-e2e_hold_escape "$window"
-e2e_wait_exit
+session_hold_key "$window" Escape
+must session_wait_exit
 e2e_keep_output
-e2e_expect_status 0
+must session_expect_status 0
 e2e_expect_no_sanitizer_report
 echo "PASS"

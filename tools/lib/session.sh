@@ -1,0 +1,376 @@
+# Shared by the test, demo and benchmark scripts: a virtual display and a Wine
+# session of our own, programs started and waited for, windows found by name,
+# their titles read, message boxes dismissed and single windows photographed.
+#
+#   source tools/lib/session.sh
+#
+# Every wait polls a condition until a deadline; none sleeps a fixed time and
+# hopes. Functions that can time out return 1 and leave the reason in
+# SESSION_ERROR; `must` turns that into "FAIL: <reason>" and exit code 1.
+# What is started here is stopped again when the calling script exits, also on
+# failure (steps registered with session_on_exit, run latest first).
+
+[ -n "${QUORRELIN_SESSION_LIB:-}" ] && return 0
+QUORRELIN_SESSION_LIB=1
+
+QUORRELIN_TITLE="Quorrelin by Orbelund"
+# The title once the first one-second tick has counted frames.
+QUORRELIN_FPS_TITLE="^$QUORRELIN_TITLE   \\[([1-9][0-9]*) FPS\\]\$"
+SESSION_ERROR=
+
+# -- clean-up -------------------------------------------------------------------
+
+_session_cleanups=()
+session_on_exit() { _session_cleanups=("$*" "${_session_cleanups[@]}"); }
+_session_run_cleanups() {
+  local step
+  for step in "${_session_cleanups[@]}"; do eval "$step"; done
+  _session_cleanups=()
+}
+trap _session_run_cleanups EXIT
+# A signal ends the script through exit, so that the clean-up runs then too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Prints "FAIL: ..." (and whatever the caller's session_fail_hook adds) and ends
+# the script with exit code 1.
+session_fail() {
+  echo "FAIL: $*"
+  if declare -F session_fail_hook >/dev/null; then session_fail_hook; fi
+  exit 1
+}
+
+# must COMMAND...: runs a session function; its failure ends the script.
+must() { "$@" || session_fail "${SESSION_ERROR:-$* failed}"; }
+
+# session_until SECONDS COMMAND...: runs the command every tenth of a second
+# until it succeeds (returns 0) or the seconds have passed (returns 1).
+session_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# -- the virtual display --------------------------------------------------------
+
+# session_start_display [first number] [Xvfb options...]
+# Starts Xvfb on the first free display number from QUORRELIN_DISPLAY (or the
+# given one, or 90) up and exports DISPLAY. Xvfb says on a descriptor of its
+# own when it accepts connections; another server taking the number first
+# makes it end at once, and the next number is tried.
+session_start_display() {
+  local n=${QUORRELIN_DISPLAY:-${1:-90}} tries=0 fifo got pid
+  [ $# -gt 0 ] && shift
+  local options=("$@")
+  [ ${#options[@]} -gt 0 ] || options=(-screen 0 1280x1024x24)
+  command -v Xvfb >/dev/null || { SESSION_ERROR="no Xvfb (install xvfb)"; return 1; }
+  fifo=$(mktemp -u /tmp/quorrelin-xvfb.XXXXXX)
+  mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
+  while [ $tries -lt 30 ]; do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -displayfd 3 -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
+      pid=$!
+      got=
+      read -r -t 30 got <"$fifo"
+      if [ "$got" = "$n" ]; then
+        rm -f "$fifo"
+        SESSION_XVFB_PID=$pid
+        session_on_exit "session_stop_pid $pid"
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+    n=$((n + 1))
+    tries=$((tries + 1))
+  done
+  rm -f "$fifo"
+  SESSION_ERROR="no virtual display could be started"
+  return 1
+}
+
+# Ends a process we started and reaps it.
+session_stop_pid() {
+  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  return 0
+}
+
+# -- Wine -----------------------------------------------------------------------
+
+# session_start_wine: a persistent Wine server in a fresh 32-bit prefix (or in
+# QUORRELIN_WINEPREFIX), stopped and removed when the script exits. Needs a
+# display.
+session_start_wine() {
+  command -v wine >/dev/null && command -v wineserver >/dev/null ||
+    { SESSION_ERROR="no Wine (install wine and wine32:i386)"; return 1; }
+  if [ -n "${QUORRELIN_WINEPREFIX:-}" ]; then
+    export WINEPREFIX=$QUORRELIN_WINEPREFIX
+  else
+    WINEPREFIX=$(mktemp -d /tmp/quorrelin-wine.XXXXXX)
+    export WINEPREFIX
+    session_on_exit "rm -rf '$WINEPREFIX'"
+  fi
+  export WINEARCH=win32
+  export WINEDEBUG=${WINEDEBUG:--all}
+  # No Mono or Gecko installers: they would ask questions and need a network.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  wineserver -p </dev/null >/dev/null 2>&1 || { SESSION_ERROR="wineserver did not start"; return 1; }
+  session_on_exit "wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1"
+  # wineboot ends once the prefix is ready to run programs.
+  wineboot -i </dev/null >/dev/null 2>&1 || { SESSION_ERROR="wineboot could not set up $WINEPREFIX"; return 1; }
+}
+
+# session_wine_decorated yes|no: whether Wine draws the window frame, caption and
+# close box itself (no), or leaves them to a window manager (yes, Wine's
+# default; with none on the virtual display the X window is the client area).
+session_wine_decorated() {
+  if [ "$1" = no ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1
+    return 0
+  fi || { SESSION_ERROR="could not set Wine's window decoration"; return 1; }
+}
+
+# session_start_exe EXE [PICTURE]: quorrelin.exe (and background.bmp, when
+# given) in a fresh folder of their own, as a user unpacks them, started there
+# under Wine (session_start_program); the folder, SESSION_RUN_DIR, is removed
+# at the end, and the output is in its quorrelin.out and quorrelin.err.
+session_start_exe() {
+  SESSION_RUN_DIR=$(mktemp -d /tmp/quorrelin-run.XXXXXX)
+  session_on_exit "rm -rf '$SESSION_RUN_DIR'"
+  cp "$1" "$SESSION_RUN_DIR/quorrelin.exe" || { SESSION_ERROR="cannot copy $1"; return 1; }
+  if [ -n "${2:-}" ]; then
+    cp "$2" "$SESSION_RUN_DIR/background.bmp" || { SESSION_ERROR="cannot copy $2"; return 1; }
+  fi
+  session_start_program "$SESSION_RUN_DIR" "$SESSION_RUN_DIR/quorrelin" wine quorrelin.exe
+}
+
+# -- programs -------------------------------------------------------------------
+
+# session_start_program DIR LOG COMMAND...: runs the command in DIR with no
+# input, standard output to LOG.out and standard error to LOG.err, in a
+# process group of its own (SDL shows its message boxes from a child process,
+# and the clean-up must reach that too). Sets SESSION_PID; the group is killed
+# when the script exits.
+session_start_program() {
+  local dir=$1 log=$2
+  shift 2
+  (cd "$dir" && exec setsid "$@" </dev/null >"$log.out" 2>"$log.err") &
+  SESSION_PID=$!
+  SESSION_STATUS=
+  session_on_exit "session_kill_group $SESSION_PID"
+}
+
+session_kill_group() {
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL -- "-$1" 2>/dev/null || kill -KILL "$1" 2>/dev/null
+  fi
+  wait "$1" 2>/dev/null
+  return 0
+}
+
+session_running() { kill -0 "${1:-$SESSION_PID}" 2>/dev/null; }
+session_ended() { ! kill -0 "${1:-$SESSION_PID}" 2>/dev/null; }
+
+# session_wait_exit [seconds=20] [pid]: waits for the program to end and puts
+# its exit code into SESSION_STATUS.
+session_wait_exit() {
+  local seconds=${1:-20} pid=${2:-$SESSION_PID}
+  if ! session_until "$seconds" session_ended "$pid"; then
+    SESSION_ERROR="the program was still running $seconds s later"
+    return 1
+  fi
+  wait "$pid"
+  SESSION_STATUS=$?
+}
+
+# session_expect_status CODE: the exit code session_wait_exit found.
+session_expect_status() {
+  [ "$SESSION_STATUS" = "$1" ] || { SESSION_ERROR="exit code $SESSION_STATUS, expected $1"; return 1; }
+  echo "exit code $SESSION_STATUS"
+}
+
+# -- windows --------------------------------------------------------------------
+
+# Prints the ids of the top-level windows whose names match the extended
+# regular expression. (xwininfo rather than xdotool search: the latter misses
+# SDL's message boxes, which carry no window class.)
+session_find_windows() {
+  local pattern=$1 id name
+  xwininfo -root -children 2>/dev/null |
+    sed -n -E 's/^ *(0x[0-9a-f]+) "(.*)": .*$/\1 \2/p' |
+    while read -r id name; do
+      if [[ $name =~ $pattern ]]; then echo "$id"; fi
+    done
+}
+
+_session_found_window() {
+  SESSION_WINDOW=$(session_find_windows "$1" | head -n 1)
+  [ -n "$SESSION_WINDOW" ] && return 0
+  if [ -n "$2" ] && session_ended "$2"; then
+    _session_gone=1
+    return 0
+  fi
+  return 1
+}
+
+# session_wait_window PATTERN [seconds=30] [pid=SESSION_PID]: puts into
+# SESSION_WINDOW the first top-level window whose name matches; fails at the
+# deadline, or at once when the process ends first (pid "" watches none).
+session_wait_window() {
+  local pattern=$1 seconds=${2:-30} pid=${3-${SESSION_PID:-}}
+  _session_gone=
+  SESSION_WINDOW=
+  if ! session_until "$seconds" _session_found_window "$pattern" "$pid"; then
+    SESSION_ERROR="no window named like '$pattern' within $seconds s"
+    return 1
+  fi
+  if [ -n "$_session_gone" ]; then
+    SESSION_ERROR="the program ended before a window named like '$pattern' appeared"
+    return 1
+  fi
+}
+
+session_window_exists() { xwininfo -id "$1" >/dev/null 2>&1; }
+session_window_gone() { ! session_window_exists "$1"; }
+
+# The window's name, as the title bar shows it.
+session_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+_session_title_matches() {
+  SESSION_TITLE=$(session_title "$1")
+  [[ $SESSION_TITLE =~ $2 ]]
+}
+
+# session_wait_title WINDOW PATTERN [seconds=30]: waits until the window's
+# name matches; SESSION_TITLE holds the last name read, and BASH_REMATCH the
+# match.
+session_wait_title() {
+  local window=$1 pattern=$2 seconds=${3:-30}
+  if ! session_until "$seconds" _session_title_matches "$window" "$pattern"; then
+    SESSION_ERROR="the title never matched '$pattern' within $seconds s (last: '$SESSION_TITLE')"
+    return 1
+  fi
+}
+
+# session_wait_frames WINDOW [seconds=30]: waits until the title reports frames
+# (a frame rate above 0); SESSION_FPS holds it.
+session_wait_frames() {
+  session_wait_title "$1" "$QUORRELIN_FPS_TITLE" "${2:-30}" || return 1
+  SESSION_FPS=${BASH_REMATCH[1]}
+}
+
+# session_wait_running [seconds=30] [pid=SESSION_PID]: the demo's window, in
+# SESSION_WINDOW, once its title reports frames.
+session_wait_running() {
+  local seconds=${1:-30} pid=${2-${SESSION_PID:-}}
+  session_wait_window "^$QUORRELIN_TITLE" "$seconds" "$pid" &&
+    session_wait_frames "$SESSION_WINDOW" "$seconds"
+}
+
+_session_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+
+# session_focus WINDOW: gives the window the keyboard focus and waits until
+# the server says it has it.
+session_focus() {
+  xdotool windowfocus "$1" 2>/dev/null
+  session_until 3 _session_focused "$1" ||
+    { SESSION_ERROR="window $1 did not take the keyboard focus"; return 1; }
+}
+
+# session_activate WINDOW: a click into the client area (Wine activates the
+# window then, as it would for a user; the demo does nothing with the mouse),
+# then the keyboard focus.
+session_activate() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$(session_client_window "$1")" 2>/dev/null |
+    grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  [ -n "${X:-}" ] && xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 10)) click 1
+  session_focus "$1"
+}
+
+# session_press_until_exit WINDOW KEYS [pid=SESSION_PID]: presses the keys in
+# the active window until the program ends, three times at most: a key that
+# arrives before the window has the focus is lost.
+session_press_until_exit() {
+  local window=$1 keys=$2 pid=${3:-$SESSION_PID}
+  for _ in 1 2 3; do
+    session_activate "$window" || echo "(${SESSION_ERROR}; pressing anyway)"
+    xdotool key "$keys" 2>/dev/null
+    session_until 3 session_ended "$pid" && return 0
+    echo "the program still runs after $keys; again"
+  done
+  SESSION_ERROR="the program still runs after $keys, pressed three times"
+  return 1
+}
+
+# session_dismiss_box WINDOW [key=Return]: answers a message box as a user
+# would and waits until it is gone; the key is sent again, twice at most,
+# should it be lost.
+session_dismiss_box() {
+  local box=$1 key=${2:-Return}
+  for _ in 1 2 3; do
+    session_window_exists "$box" || return 0
+    session_focus "$box"
+    xdotool key --clearmodifiers "$key" 2>/dev/null
+    session_until 3 session_window_gone "$box" && return 0
+    echo "the box $box is still up after $key; again"
+  done
+  SESSION_ERROR="the box $box could not be dismissed"
+  return 1
+}
+
+# session_hold_key WINDOW KEY [seconds=2] [pid=SESSION_PID]: holds the key down
+# in the window until the program ends or the seconds pass. A press whose down
+# and up both arrive between two frames can go unseen, as on Windows.
+session_hold_key() {
+  local window=$1 key=$2 seconds=${3:-2} pid=${4:-$SESSION_PID}
+  xdotool keydown --window "$window" "$key" 2>/dev/null
+  session_until "$seconds" session_ended "$pid"
+  xdotool keyup --window "$window" "$key" 2>/dev/null
+  return 0
+}
+
+# -- pictures -------------------------------------------------------------------
+
+# The window that holds the drawing: Wine puts the GL drawing into a child
+# window that covers exactly the client area; SDL draws into the window itself.
+session_client_window() {
+  local child
+  child=$(xwininfo -children -id "$1" 2>/dev/null |
+    sed -n -E 's/^ *(0x[0-9a-f]+) [^:]*: \(\) +[0-9]+x[0-9]+\+[0-9]+\+[0-9]+ .*/\1/p' | head -n 1)
+  echo "${child:-$1}"
+}
+
+# session_window_shot WINDOW FILE: a screenshot of that one window (children
+# included), as a person sees it, into FILE (PNG, PPM, ... by its ending).
+session_window_shot() {
+  import -window "$1" "$2" 2>/dev/null || { SESSION_ERROR="no screenshot of window $1"; return 1; }
+}
+
+# session_client_shot WINDOW FILE: the client area only.
+session_client_shot() { session_window_shot "$(session_client_window "$1")" "$2"; }
+
+_session_pixels_differ() { # before after minimum window
+  session_client_shot "$4" "$2" || return 1
+  local changed
+  changed=$(compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | cut -d ' ' -f 1)
+  # Large counts come as 1.2e+06; anything but a number counts as none.
+  awk -v c="$changed" -v least="$3" 'BEGIN { exit !(c + 0 >= least) }'
+}
+
+# session_wait_new_picture WINDOW BEFORE AFTER [pixels=1] [seconds=20]:
+# photographs the client area into AFTER until at least the given number of
+# pixels differ by more than a tenth from the shot in BEFORE: new frames have
+# been drawn (the picture behind the silhouette stands still).
+session_wait_new_picture() {
+  local window=$1 before=$2 after=$3 pixels=${4:-1} seconds=${5:-20}
+  session_until "$seconds" _session_pixels_differ "$before" "$after" "$pixels" "$window" ||
+    { SESSION_ERROR="the picture did not change by $pixels pixels within $seconds s"; return 1; }
+}
