@@ -15,6 +15,10 @@ void ReportFatalError(int errorNumber, uintptr_t codeAddress) {
     // textBuffer.
     char text[256];
     CopyToBuffer(FormatRunError(errorNumber, codeAddress), text);
-    platform.showFatalMessage(text, "Error!", MessageTaskModal | MessageIconError);
+    ShowFatalReport(text);
     EndProcess(FatalExitCode);
+}
+
+void ShowFatalReport(const char* text) {
+    platform.showFatalMessage(text, "Error!", MessageTaskModal | MessageIconError);
 }

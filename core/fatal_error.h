@@ -26,3 +26,7 @@ constexpr int FatalExitCode = 4;
 CountedString FormatRunError(int errorNumber, uintptr_t codeAddress);
 
 [[noreturn]] void ReportFatalError(int errorNumber, uintptr_t codeAddress);
+
+// The report's box alone, for a text made by FormatRunError: for the caller
+// that must show it from a stack of its own before it ends the process.
+void ShowFatalReport(const char* text);

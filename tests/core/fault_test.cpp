@@ -1,6 +1,7 @@
 #include "core/fault.h"
 #include "core/fatal_error.h"
 #include "core/platform.h"
+#include "tests/core/fault_sites.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,39 @@ TEST(FaultDeathTest, IntegerDivisionByZeroReaches200ThenExitCode4) {
             std::printf("%d", DivideByZero());
         },
         testing::ExitedWithCode(4), "Error!:\r\nRunError #200 at ");
+}
+
+// The address in the report lies inside the code that faulted, for each
+// kind of fault, on the program's stack or past its end.
+TEST(FaultDeathTest, ReportNamesAnAddressInsideTheFaultingCode) {
+    struct Case {
+        const char* name;
+        void (*fault)();
+        CodeRange (*site)();
+        const char* report;
+    } cases[] = {
+        {"write through null", [] { WriteNullSite(); }, WriteNullRange,
+         "Error!:\r\nRunError #216 at .+\r\n\\[inside the site\\]"},
+        {"integer division by zero", [] { std::printf("%d", DivideByZeroSite()); },
+         DivideByZeroRange, "Error!:\r\nRunError #200 at .+\r\n\\[inside the site\\]"},
+        {"stack overflow", [] { OverflowStackSite(); }, OverflowStackRange,
+         "Error!:\r\nRunError #202 at .+\r\n\\[inside the site\\]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeRange site = c.site();
+        // The bounds themselves: a site of a few instructions.
+        ASSERT_LT(site.begin, site.end);
+        ASSERT_LT(site.end - site.begin, 64u);
+        EXPECT_EXIT(
+            {
+                expectedSite = site;
+                platform.showFatalMessage = PrintReportAndPlace;
+                InstallFaultHandler();
+                c.fault();
+            },
+            testing::ExitedWithCode(4), c.report);
+    }
 }
 
 } // namespace

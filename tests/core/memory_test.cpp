@@ -1,5 +1,6 @@
 #include "core/memory.h"
 #include "core/platform.h"
+#include "tests/core/fault_sites.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ TEST(MemoryDeathTest, UnmetRequestEndsInReport203AndExitCode4) {
             AllocateMemory(1000);
         },
         testing::ExitedWithCode(4), "Error!:\r\nRunError #203 at ");
+}
+
+// The report names the code that asked for the memory: the caller of the
+// allocator, not the allocator itself.
+TEST(MemoryDeathTest, UnmetRequestReportsTheAddressOfItsCaller) {
+    CodeRange site = AllocateFromSiteRange();
+    ASSERT_LT(site.begin, site.end);
+    ASSERT_LT(site.end - site.begin, 64u);
+    EXPECT_EXIT(
+        {
+            expectedSite = site;
+            platform.allocate = FailingAllocate;
+            platform.showFatalMessage = PrintReportAndPlace;
+            AllocateFromSite(1000);
+        },
+        testing::ExitedWithCode(4),
+        "Error!:\r\nRunError #203 at .+\r\n\\[inside the site\\]");
 }
 
 } // namespace

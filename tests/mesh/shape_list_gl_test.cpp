@@ -2,8 +2,10 @@
 // it in feedback mode: every quad, every corner's position and colour.
 #include "tests/support/gl_context.h"
 
-#include <windows.h>
-#include <GL/gl.h>
+#include "render/gl.h"
+#ifndef _WIN32
+#include <EGL/egl.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,10 +42,17 @@ float ModelZ(float windowDepth) {
 // lacks it. Looked up at run time: opengl32 exports only GL 1.1.
 using ClampColorProc = void(APIENTRY*)(GLenum target, GLenum clamp);
 ClampColorProc LookUpClampColor() {
+#ifdef _WIN32
     PROC found = wglGetProcAddress("glClampColor");
     if (found == nullptr) {
         found = wglGetProcAddress("glClampColorARB");
     }
+#else
+    __eglMustCastToProperFunctionPointerType found = eglGetProcAddress("glClampColor");
+    if (found == nullptr) {
+        found = eglGetProcAddress("glClampColorARB");
+    }
+#endif
     ClampColorProc proc = nullptr;
     static_assert(sizeof proc == sizeof found);
     std::memcpy(&proc, &found, sizeof proc);
@@ -128,6 +137,14 @@ class ShapeListGlTest : public ::testing::Test {
 };
 
 } // namespace
+
+#ifndef _WIN32
+// Mesa's software driver keeps the buffers of feedback mode until the process
+// ends; that is the driver's, not the list's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}
+#endif
 
 // Compiling must not run the commands: the current colour stays as it was,
 // and the list is closed again afterwards.

@@ -1,7 +1,7 @@
 // The hostile pictures as files on disk, through LoadTextureFile and the real
 // file services: each one the reader gives no block for must end with a clear
 // message and exit code 1, or with the fatal report and exit code 4 when its
-// memory cannot be had. On Windows the real allocator decides that, and the
+// memory cannot be had. On Windows the real allocator decides that. The
 // pictures that load are uploaded into a real GL context and read back.
 #include "core/platform.h"
 #include "tests/reliability/hostile_bmp.h"
@@ -16,12 +16,8 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
 #include "render/gl.h"
 #include "tests/support/gl_context.h"
-
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -140,7 +136,6 @@ std::vector<size_t> EndingCases() {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostileTexture, ::testing::ValuesIn(EndingCases()), IndexName);
 
-#ifdef _WIN32
 uint8_t fill;
 void* FilledAllocate(size_t size) {
     void* block = DefaultPlatform().allocate(size);
@@ -206,6 +201,5 @@ std::vector<size_t> LoadingCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostileUpload, ::testing::ValuesIn(LoadingCases()), IndexName);
-#endif
 
 } // namespace

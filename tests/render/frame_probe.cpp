@@ -13,6 +13,14 @@ double SquareHalfPixels() {
     return (FrameHeight / 2.0) * (5.0 / 20.0) / std::tan(22.5 * Pi / 180.0);
 }
 
+// The back buffer of a double-buffered window, the only buffer of an
+// offscreen one: wherever the frame went.
+void ReadTheDrawnBuffer() {
+    GLint drawn = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(static_cast<GLenum>(drawn));
+}
+
 bool IsBlack(const Rgb& c) {
     return c[0] == 0 && c[1] == 0 && c[2] == 0;
 }
@@ -68,7 +76,7 @@ void LoadClutter(GLenum mode) {
 std::vector<uint8_t> ReadStencil() {
     std::vector<uint8_t> stencil(FrameWidth * FrameHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    ReadTheDrawnBuffer();
     glReadPixels(0, 0, FrameWidth, FrameHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
     return stencil;
 }
@@ -76,7 +84,7 @@ std::vector<uint8_t> ReadStencil() {
 std::vector<Rgb> ReadColour() {
     std::vector<Rgb> colour(FrameWidth * FrameHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    ReadTheDrawnBuffer();
     glReadPixels(0, 0, FrameWidth, FrameHeight, GL_RGB, GL_UNSIGNED_BYTE, colour.data());
     return colour;
 }

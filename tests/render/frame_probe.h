@@ -22,7 +22,7 @@ Matrix ReadMatrix(GLenum which); // GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX
 // Loads something no routine under test would leave there.
 void LoadClutter(GLenum mode);
 
-// One byte per pixel, bottom row first, of the back buffer.
+// One byte per pixel, bottom row first, of the buffer drawn into.
 std::vector<uint8_t> ReadStencil();
 std::vector<Rgb> ReadColour();
 

@@ -1,12 +1,12 @@
-// The background texture in a real GL (Mesa under Wine): what LoadTextureFile
+// The background texture in a real GL (Mesa, under Wine or offscreen): what LoadTextureFile
 // leaves behind, read back from GL's own state.
 #include "core/memory.h"
 #include "texture/texture_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/texture/bmp_fixture.h"
 
-#include <windows.h>
-#include <GL/gl.h>
+#include "render/gl.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

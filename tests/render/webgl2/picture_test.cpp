@@ -94,7 +94,8 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
     };
     const Case cases[] = {
         {"dropped.bmp", QuarterBmp(40, 24, OtherQuarters), true, 24, nullptr},
-        {"tall.bmp", QuarterBmp(12, 90, OtherQuarters), true, 12, nullptr},
+        // Rows of 90 bytes, padded to 92 as the reader hands them out.
+        {"tall.bmp", QuarterBmp(30, 90, OtherQuarters), true, 30, nullptr},
         // Short pixel data: the reader says so and still hands out the block.
         {"short.bmp", Truncated(QuarterBmp(64, 64, OtherQuarters), 64 * 3 * 8), true, 64,
          "Error reading bitmap data"},
@@ -124,6 +125,9 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
         if (c.replaced) {
             EXPECT_GT(shown.other, 0);
             EXPECT_EQ(0, shown.first);
+            // A whole picture shows nothing else; a short one has black rows.
+            if (c.readerMessage == nullptr)
+                EXPECT_EQ(0, shown.neither);
         } else {
             EXPECT_GT(shown.first, 0);
             EXPECT_EQ(0, shown.other);

@@ -1,0 +1,79 @@
+// A GL table for tests that writes down every call with its arguments kept
+// exactly: integers by value, floats and doubles bit for bit, and what a call
+// reads through a pointer (the pixels given to the mipmap builder). It hands
+// out list and texture names of its own, or forwards each call to the real
+// GL after writing it down, when a context is current.
+#pragma once
+
+#include "render/gl_api.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One argument or handed-back value as it crossed the call.
+struct GlArg {
+    enum class Kind : uint8_t { Integer, Float, Double };
+    Kind kind = Kind::Integer;
+    uint64_t bits = 0; // integers sign- or zero-extended; floats and doubles as stored
+    bool operator==(const GlArg& other) const { return kind == other.kind && bits == other.bits; }
+    bool operator!=(const GlArg& other) const { return !(*this == other); }
+};
+
+GlArg Int(int64_t value);
+GlArg Float(float value);
+GlArg Double(double value);
+// A float given by its bits, where a decimal literal would hide which one.
+GlArg FloatBits(uint32_t bits);
+GlArg DoubleBits(uint64_t bits);
+
+struct GlCall {
+    std::string name; // as GL spells it: "glClearColor"
+    std::vector<GlArg> args;
+    std::vector<GlArg> out;    // the value returned, or the names written back
+    std::vector<uint8_t> data; // what the call read through a pointer
+    bool operator==(const GlCall& other) const {
+        return name == other.name && args == other.args && out == other.out && data == other.data;
+    }
+    bool operator!=(const GlCall& other) const { return !(*this == other); }
+};
+
+// An expected call: Call("glClear", {Int(0x4500)}).
+GlCall Call(std::string name, std::vector<GlArg> args = {}, std::vector<GlArg> out = {},
+            std::vector<uint8_t> data = {});
+
+void PrintTo(const GlArg& arg, std::ostream* os);
+void PrintTo(const GlCall& call, std::ostream* os);
+
+// The two sequences alike call for call; otherwise the first difference, with
+// the calls around it, and the lengths.
+::testing::AssertionResult SameCalls(const std::vector<GlCall>& actual,
+                                     const std::vector<GlCall>& expected);
+
+// Takes the place of the live table while it exists; one at a time.
+class GlRecorder {
+  public:
+    enum class Mode { Record, Forward };
+    explicit GlRecorder(Mode mode = Mode::Record);
+    ~GlRecorder();
+    GlRecorder(const GlRecorder&) = delete;
+    GlRecorder& operator=(const GlRecorder&) = delete;
+
+    std::vector<GlCall> calls;
+    // Names handed out when not forwarding, counting up from these.
+    uint32_t nextListName = 1;
+    uint32_t nextTextureName = 1;
+    // Called as each call is written down, before it is forwarded.
+    std::function<void(const GlCall&)> onCall;
+
+    // The calls named `name`, in order.
+    std::vector<GlCall> named(const std::string& name) const;
+
+  private:
+    friend struct GlRecording;
+    Mode mode_;
+};

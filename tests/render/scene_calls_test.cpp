@@ -1,0 +1,208 @@
+// The scene's GL calls as they are made, every argument exact: InitScene's
+// lasting state around the shape's list and the picture's texture,
+// ResizeScene's viewport and perspective, DrawScene's two passes. No GL
+// context: the recorder stands in for GL.
+#include "core/fault.h"
+#include "core/state.h"
+#include "render/scene.h"
+#include "tests/render/gl_recorder.h"
+#include "tests/render/shape_list_model.h"
+#include "tests/texture/bmp_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// -- ResizeScene ------------------------------------------------------------------
+
+struct SizeCase {
+    int32_t width, height;
+    int32_t viewportHeight; // a height of 0 counts as 1
+    uint64_t aspectBits;    // width / height as a double
+};
+
+constexpr SizeCase SizeCases[] = {
+    {800, 600, 600, 0x3FF5555555555555},  // 1.3333333333333333
+    {640, 0, 1, 0x4084000000000000},      // 640.0
+    {0, 0, 1, 0x0000000000000000},        // +0.0, handed on unchanged
+    {1366, 768, 768, 0x3FFC755555555555}, // 1.7786458333333333
+    {65535, 3, 3, 0x40D5554000000000},    // 21845.0
+};
+
+TEST(SceneCalls, ResizeSceneSetsViewportAndPerspectiveThenSelectsModelView) {
+    for (const SizeCase& size : SizeCases) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        GlRecorder recorder;
+        ResizeScene(size.width, size.height);
+        EXPECT_TRUE(SameCalls(
+            recorder.calls,
+            {
+                Call("glViewport", {Int(0), Int(0), Int(size.width), Int(size.viewportHeight)}),
+                Call("glMatrixMode", {Int(0x1701)}),
+                Call("glLoadIdentity"),
+                Call("gluPerspective",
+                     {Double(45.0), DoubleBits(size.aspectBits), Double(1.0), Double(100.0)}),
+                Call("glMatrixMode", {Int(0x1700)}),
+                Call("glLoadIdentity"),
+            }));
+    }
+}
+
+// -- DrawScene --------------------------------------------------------------------
+
+struct ClockCase {
+    int32_t elapsedTime;
+    // elapsedTime / 10 and / 8, rounded once to single precision.
+    uint32_t angleXBits, angleYBits;
+};
+
+constexpr ClockCase ClockCases[] = {
+    {0, 0x00000000, 0x00000000},         // 0, 0
+    {1, 0x3DCCCCCD, 0x3E000000},         // 0.1, 0.125: fractions, not an integer division
+    {-1, 0xBDCCCCCD, 0xBE000000},        // -0.1, -0.125
+    {-7, 0xBF333333, 0xBF600000},        // -0.7, -0.875
+    {1000, 0x42C80000, 0x42FA0000},      // 100, 125
+    {1234, 0x42F6CCCD, 0x431A4000},      // 123.4, 154.25
+    {3600, 0x43B40000, 0x43E10000},      // 360, 450: not reduced to one turn
+    {-1000, 0xC2C80000, 0xC2FA0000},     // -100, -125
+    {16777217, 0x49CCCCCE, 0x4A000000},  // 1677721.75: the clock is not rounded to a float first
+    {123456789, 0x4B3C614F, 0x4B6B79A3}, // 12345679, 15432099
+    {INT32_MAX, 0x4D4CCCCD, 0x4D800000}, // 214748368, 268435456
+    {INT32_MIN, 0xCD4CCCCD, 0xCD800000}, // -214748368, -268435456
+};
+
+std::vector<GlCall> ExpectedFrame(uint32_t angleXBits, uint32_t angleYBits, uint32_t list) {
+    return {
+        // Mask pass.
+        Call("glClear", {Int(0x4500)}),
+        Call("glLoadIdentity"),
+        Call("glTranslatef", {Float(0.0f), Float(0.0f), Float(-20.0f)}),
+        Call("glDisable", {Int(0x0DE1)}),
+        Call("glStencilFunc", {Int(0x0207), Int(1), Int(1)}),
+        Call("glStencilOp", {Int(0x1E01), Int(0x1E01), Int(0x1E01)}),
+        Call("glPushMatrix"),
+        Call("glRotatef", {FloatBits(angleXBits), Float(1.0f), Float(0.0f), Float(0.0f)}),
+        Call("glRotatef", {FloatBits(angleYBits), Float(0.0f), Float(1.0f), Float(0.0f)}),
+        Call("glCallList", {Int(list)}),
+        Call("glPopMatrix"),
+        // Image pass.
+        Call("glClear", {Int(0x4100)}),
+        Call("glStencilFunc", {Int(0x0202), Int(1), Int(1)}),
+        Call("glStencilOp", {Int(0x1E00), Int(0x1E00), Int(0x1E00)}),
+        Call("glColor3f", {Float(1.0f), Float(1.0f), Float(1.0f)}),
+        Call("glEnable", {Int(0x0DE1)}),
+        Call("glBegin", {Int(0x0007)}),
+        Call("glTexCoord2f", {Float(0.0f), Float(0.0f)}),
+        Call("glVertex3f", {Float(-5.0f), Float(-5.0f), Float(0.0f)}),
+        Call("glTexCoord2f", {Float(1.0f), Float(0.0f)}),
+        Call("glVertex3f", {Float(5.0f), Float(-5.0f), Float(0.0f)}),
+        Call("glTexCoord2f", {Float(1.0f), Float(1.0f)}),
+        Call("glVertex3f", {Float(5.0f), Float(5.0f), Float(0.0f)}),
+        Call("glTexCoord2f", {Float(0.0f), Float(1.0f)}),
+        Call("glVertex3f", {Float(-5.0f), Float(5.0f), Float(0.0f)}),
+        Call("glEnd"),
+    };
+}
+
+class DrawSceneCalls : public ::testing::Test {
+  protected:
+    void SetUp() override { SetFpuControlWord(ProgramFpuControlWord); }
+    void TearDown() override {
+        elapsedTime = 0;
+        shapeList = 0;
+    }
+};
+
+TEST_F(DrawSceneCalls, EveryFrameMakesTheSameCallsTurnedByTheClock) {
+    shapeList = 0x2A;
+    for (const ClockCase& clock : ClockCases) {
+        SCOPED_TRACE(testing::Message() << "elapsedTime " << clock.elapsedTime);
+        elapsedTime = clock.elapsedTime;
+        GlRecorder recorder;
+        DrawScene();
+        EXPECT_TRUE(
+            SameCalls(recorder.calls, ExpectedFrame(clock.angleXBits, clock.angleYBits, 0x2A)));
+    }
+}
+
+// -- InitScene --------------------------------------------------------------------
+
+// A small picture of the test's own, served as background.bmp.
+constexpr int32_t PictureWidth = 4;
+constexpr int32_t PictureHeight = 2;
+
+class InitSceneCalls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetFpuControlWord(ProgramFpuControlWord);
+        BmpHeader header;
+        header.width = PictureWidth;
+        header.height = PictureHeight;
+        pictureData = PatternBytes(3 * PictureWidth * PictureHeight, 5);
+        disk.add("background.bmp", MakeBmp(header, pictureData));
+        tube = MakeTube(2.0f, 4.0f, 1.0f);
+        shapeList = 0;
+        backgroundTexture = 0;
+    }
+    void TearDown() override {
+        shapeList = 0;
+        backgroundTexture = 0;
+    }
+    // The picture's rows as GL must receive them: red, green, blue.
+    std::vector<uint8_t> PictureRgb() const {
+        std::vector<uint8_t> rgb;
+        for (const auto& row : ExpectedRows(pictureData, PictureWidth, PictureHeight, 3))
+            rgb.insert(rgb.end(), row.begin(), row.end());
+        return rgb;
+    }
+    FakeDisk disk;
+    std::vector<uint8_t> pictureData;
+    TubeTable tube;
+};
+
+TEST_F(InitSceneCalls, SetsTheLastingStateAroundTheShapeAndTheTexture) {
+    GlRecorder recorder;
+    recorder.nextListName = 3;
+    recorder.nextTextureName = 9;
+
+    InitScene();
+
+    std::vector<GlCall> expected = {
+        Call("glClearColor", {Float(0.0f), Float(0.0f), Float(0.0f), Float(0.0f)}),
+        Call("glShadeModel", {Int(0x1D01)}),
+        Call("glClearDepth", {Double(1.0)}),
+        Call("glEnable", {Int(0x0B71)}),
+        Call("glDepthFunc", {Int(0x0201)}),
+        Call("glEnable", {Int(0x0B90)}),
+        Call("glHint", {Int(0x0C50), Int(0x1102)}),
+    };
+    // BuildShapeList(2, 4, 1): the demo's tube.
+    for (const GlCall& call : ModelShapeListCalls(tube, 3))
+        expected.push_back(call);
+    expected.push_back(Call("glEnable", {Int(0x0DE1)}));
+    // LoadTextureFile("background.bmp", backgroundTexture).
+    for (const GlCall& call : std::vector<GlCall>{
+             Call("glGenTextures", {Int(1)}, {Int(9)}),
+             Call("glBindTexture", {Int(0x0DE1), Int(9)}),
+             Call("glTexEnvi", {Int(0x2300), Int(0x2200), Int(0x2100)}),
+             Call("glTexParameteri", {Int(0x0DE1), Int(0x2800), Int(0x2601)}),
+             Call("glTexParameteri", {Int(0x0DE1), Int(0x2801), Int(0x2601)}),
+             Call("gluBuild2DMipmaps",
+                  {Int(0x0DE1), Int(3), Int(PictureWidth), Int(PictureHeight), Int(0x1907),
+                   Int(0x1401)},
+                  {}, PictureRgb()),
+         })
+        expected.push_back(call);
+    expected.push_back(Call("glBindTexture", {Int(0x0DE1), Int(9)}));
+
+    EXPECT_TRUE(SameCalls(recorder.calls, expected));
+    EXPECT_EQ(shapeList, 3u);
+    EXPECT_EQ(backgroundTexture, 9u);
+    EXPECT_TRUE(disk.messages.empty());
+}
+
+} // namespace
