@@ -1,0 +1,228 @@
+// What the browser tests share: the built page, a server of our own on
+// 127.0.0.1, headless Chromium through puppeteer-core, BMP files written
+// here (independently of the program's reader) and reading the canvas.
+'use strict';
+
+const fs = require('node:fs');
+const fsp = require('node:fs/promises');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const repoRoot = path.resolve(__dirname, '..', '..');
+const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'web', 'bin');
+
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.bmp': 'image/bmp',
+};
+
+// Serves the built page. `files` replaces single files by name: a Buffer is
+// served in place of the built one, null answers 404.
+async function servePage(files = {}) {
+  const server = http.createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
+                 'index.html';
+    let body;
+    if (Object.prototype.hasOwnProperty.call(files, name)) {
+      body = files[name];
+    } else if (!name.includes('..') && !name.includes('/')) {
+      body = await fsp.readFile(path.join(pageDir, name)).catch(() => null);
+    }
+    if (body === null || body === undefined) {
+      response.writeHead(404, { 'content-type': 'text/plain' });
+      response.end('not found');
+      return;
+    }
+    response.writeHead(200, {
+      'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
+      'cache-control': 'no-store',
+    });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+function chromiumArgs(extra = []) {
+  const args = [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    ...extra,
+  ];
+  // Chromium's sandbox refuses to start as root; as anyone else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// A browser as a new user has it: a fresh profile, thrown away afterwards.
+async function launchBrowser(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.QUORRELIN_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumArgs(extraArgs),
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page and collects what would show a crash.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(30000);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  await page.setViewport({ width: 900, height: 800 });
+  await page.goto(url);
+  return { page, problems };
+}
+
+// A 24-bit bottom-up BMP, rows padded to 4 bytes; colour(x, yFromTop) gives
+// [red, green, blue].
+function makeBmp(width, height, colour) {
+  const rowSize = Math.ceil((width * 3) / 4) * 4;
+  const imageSize = rowSize * height;
+  const file = Buffer.alloc(54 + imageSize);
+  file.write('BM', 0, 'ascii');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  file.writeUInt32LE(imageSize, 34);
+  for (let y = 0; y < height; ++y) {
+    const row = 54 + (height - 1 - y) * rowSize;
+    for (let x = 0; x < width; ++x) {
+      const [r, g, b] = colour(x, y);
+      file[row + x * 3] = b;
+      file[row + x * 3 + 1] = g;
+      file[row + x * 3 + 2] = r;
+    }
+  }
+  return file;
+}
+
+// Four quadrants no flip, turn or swap of red and blue maps onto each other.
+const quadrantColours = {
+  topLeft: [255, 0, 0],
+  topRight: [0, 255, 0],
+  bottomLeft: [0, 0, 255],
+  bottomRight: [255, 255, 255],
+};
+function quadrantPicture(size = 64) {
+  const half = size / 2;
+  return makeBmp(size, size, (x, y) => {
+    if (y < half) return x < half ? quadrantColours.topLeft : quadrantColours.topRight;
+    return x < half ? quadrantColours.bottomLeft : quadrantColours.bottomRight;
+  });
+}
+
+// The canvas's drawing buffer as RGBA bytes, copied through a 2D canvas.
+async function readCanvas(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const source = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = source.width;
+    copy.height = source.height;
+    const context = copy.getContext('2d');
+    context.drawImage(source, 0, 0);
+    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    return { width: copy.width, height: copy.height, data: btoa(text) };
+  });
+  return { width, height, data: Buffer.from(data, 'base64') };
+}
+
+// Waits until the module has drawn `count` more frames than now.
+async function waitForFrames(page, count) {
+  const start = await framesDrawn(page);
+  await page.waitForFunction((target) => Module._QuorrelinFramesDrawn() >= target, {}, start + count);
+  return start + count;
+}
+
+function framesDrawn(page) {
+  return page.evaluate(() => Module._QuorrelinFramesDrawn());
+}
+
+// Lets the browser run this many animation frames of its own.
+function browserFrames(page, count) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => (++seen >= n ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
+}
+
+// The dialog on the page, once open: its caption and text.
+async function nextMessage(page) {
+  await page.waitForFunction(() => document.getElementById('message').open);
+  return page.evaluate(() => {
+    const dialog = document.getElementById('message');
+    return {
+      caption: dialog.querySelector('.caption').textContent,
+      text: dialog.querySelector('.text').textContent,
+    };
+  });
+}
+
+async function dismissMessage(page) {
+  await page.evaluate(() => document.querySelector('#message button').click());
+  await page.waitForFunction(() => !document.getElementById('message').open ||
+                                   document.getElementById('message').dataset.shown !== 'x');
+}
+
+// Drops a file onto the canvas as a user's drag from the desktop would.
+function dropFile(page, name, bytes) {
+  return page.evaluate((fileName, base64) => {
+    const raw = atob(base64);
+    const data = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName, { type: 'image/bmp' }));
+    const canvas = document.getElementById('canvas');
+    for (const type of ['dragenter', 'dragover', 'drop'])
+      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, bytes.toString('base64'));
+}
+
+module.exports = {
+  pageDir,
+  servePage,
+  launchBrowser,
+  chromiumArgs,
+  openPage,
+  makeBmp,
+  quadrantColours,
+  quadrantPicture,
+  readCanvas,
+  waitForFrames,
+  framesDrawn,
+  browserFrames,
+  nextMessage,
+  dismissMessage,
+  dropFile,
+};
