@@ -5,13 +5,13 @@
 # something was found.
 #
 #   tools/fuzz-bmp.sh [seconds=60] [parallel jobs=1]
-# Environment: QUORRELIN_FUZZ_BUILD (build directory, default build/fuzz),
+# The fuzz preset builds in build/fuzz. Environment:
 # QUORRELIN_BMPSUITE (the suite, default ../shared/bmpsuite or /work/shared/bmpsuite).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
-build=${QUORRELIN_FUZZ_BUILD:-build/fuzz}
+build=build/fuzz
 
 if [ -z "${QUORRELIN_BMPSUITE:-}" ]; then
   for candidate in ../shared/bmpsuite /work/shared/bmpsuite; do
@@ -19,12 +19,9 @@ if [ -z "${QUORRELIN_BMPSUITE:-}" ]; then
   done
 fi
 
+mkdir -p build
 echo "== building the fuzz target in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORRELIN_SANITIZE=ON -DQUORRELIN_FUZZ=ON -DQUORRELIN_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; exit 2; }
-cmake --build "$build" --target bmp_reader_fuzz >/dev/null || exit 2
+bash tools/build.sh fuzz >"$build.build.log" 2>&1 || { cat "$build.build.log" >&2; exit 2; }
 fuzzer=$build/fuzz/bmp_reader_fuzz
 
 # The corpus grows from run to run; findings land beside it.
