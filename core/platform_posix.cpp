@@ -70,10 +70,21 @@ void ExitProcessPosix(int code) {
     _exit(code);
 }
 
-constexpr PlatformApi posixPlatform = {
-    OpenFilePosix,    ReadFilePosix, CloseFilePosix, ShowMessagePosix,
-    ShowMessagePosix, AllocatePosix, ReleasePosix,   ExitProcessPosix,
-};
+// Each entry by its name, so that two of one type cannot change places.
+constexpr PlatformApi PosixPlatform() {
+    PlatformApi api{};
+    api.openFile = OpenFilePosix;
+    api.readFile = ReadFilePosix;
+    api.closeFile = CloseFilePosix;
+    api.showMessage = ShowMessagePosix;
+    api.showFatalMessage = ShowMessagePosix;
+    api.allocate = AllocatePosix;
+    api.release = ReleasePosix;
+    api.exitProcess = ExitProcessPosix;
+    return api;
+}
+
+constexpr PlatformApi posixPlatform = PosixPlatform();
 
 } // namespace
 

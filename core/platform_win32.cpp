@@ -41,10 +41,21 @@ void ExitProcessWin32(int code) {
     ExitProcess(static_cast<UINT>(code));
 }
 
-constexpr PlatformApi win32Platform = {
-    OpenFileWin32,         ReadFileWin32, CloseFileWin32, ShowMessageWin32,
-    ShowFatalMessageWin32, AllocateWin32, ReleaseWin32,   ExitProcessWin32,
-};
+// Each entry by its name, so that two of one type cannot change places.
+constexpr PlatformApi Win32Platform() {
+    PlatformApi api{};
+    api.openFile = OpenFileWin32;
+    api.readFile = ReadFileWin32;
+    api.closeFile = CloseFileWin32;
+    api.showMessage = ShowMessageWin32;
+    api.showFatalMessage = ShowFatalMessageWin32;
+    api.allocate = AllocateWin32;
+    api.release = ReleaseWin32;
+    api.exitProcess = ExitProcessWin32;
+    return api;
+}
+
+constexpr PlatformApi win32Platform = Win32Platform();
 
 } // namespace
 

@@ -59,10 +59,21 @@ void ExitProcessWeb(int code) {
     emscripten_force_exit(code);
 }
 
-constexpr PlatformApi webPlatform = {
-    OpenFileWeb,    ReadFileWeb, CloseFileWeb, ShowMessageWeb,
-    ShowMessageWeb, AllocateWeb, ReleaseWeb,   ExitProcessWeb,
-};
+// Each entry by its name, so that two of one type cannot change places.
+constexpr PlatformApi WebPlatform() {
+    PlatformApi api{};
+    api.openFile = OpenFileWeb;
+    api.readFile = ReadFileWeb;
+    api.closeFile = CloseFileWeb;
+    api.showMessage = ShowMessageWeb;
+    api.showFatalMessage = ShowMessageWeb;
+    api.allocate = AllocateWeb;
+    api.release = ReleaseWeb;
+    api.exitProcess = ExitProcessWeb;
+    return api;
+}
+
+constexpr PlatformApi webPlatform = WebPlatform();
 
 } // namespace
 
