@@ -22,14 +22,14 @@ function(quorrelin_library target)
 endfunction()
 
 # GL to build against: opengl32/glu32 on Windows, the system's libGL/libGLU
-# natively when they are installed. Code that draws is built only where
-# QUORRELIN_HAVE_GL is true.
+# natively (found in the top CMakeLists.txt). The browser has no GL 1.1: there
+# QUORRELIN_HAVE_GL is false and only the WebGL 2 renderer draws.
 if(WIN32)
   set(QUORRELIN_HAVE_GL TRUE)
   set(QUORRELIN_GL_LIBS opengl32 glu32)
-elseif(TARGET OpenGL::GL AND TARGET OpenGL::GLU)
+elseif(EMSCRIPTEN)
+  set(QUORRELIN_HAVE_GL FALSE)
+else()
   set(QUORRELIN_HAVE_GL TRUE)
   set(QUORRELIN_GL_LIBS OpenGL::GL OpenGL::GLU)
-else()
-  set(QUORRELIN_HAVE_GL FALSE)
 endif()
