@@ -1,62 +1,63 @@
 # Sourced by the soak and storm scripts: starts quorrelin.exe under Wine in a
-# scratch directory beside its picture and finds the Linux process that runs
-# it and the X window it draws in.
-#   demo_start <windows build dir>   sets demo_pid, demo_window, demo_dir
+# scratch folder beside its picture and finds the Linux process that runs it
+# and the X window it draws in.
+#   demo_start <windows build dir>   sets demo_pid, demo_window
+#   demo_title                       the window's title now
+#   demo_new_title                   waits for the next title that reports frames
 #   demo_stop                        Escape, then sets demo_exit
-# Uses the Wine session of the caller, or starts one (tools/wine-session.sh).
-
+# Uses the Wine session of the caller, or starts one.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/session.sh"
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
+  source "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine-session.sh"
 fi
 
-demo_start() {
-  local build=$1
-  # The measurements below take the X window to be the client area, as it is
-  # with Wine's default window handling; other scripts of the same session
-  # may have had Wine draw its own frame instead.
-  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
-  demo_dir=$(mktemp -d /tmp/quorrelin-demo.XXXXXX)
-  cp "$build/bin/quorrelin.exe" "$build/bin/background.bmp" "$demo_dir/" || return 1
-  (cd "$demo_dir" && exec wine quorrelin.exe </dev/null >/dev/null 2>&1) &
-  demo_launcher=$!
-  demo_pid=""
-  demo_window=""
-  for _ in $(seq 1 200); do
-    # The process whose command line names the exe: the launcher itself
-    # once Wine has taken it over, or one of its children.
-    for candidate in $demo_launcher $(pgrep -P "$demo_launcher" 2>/dev/null); do
-      if tr '\0' ' ' <"/proc/$candidate/cmdline" 2>/dev/null | grep -q 'quorrelin\.exe'; then
-        demo_pid=$candidate
-      fi
-    done
-    demo_window=$(xdotool search --name '^Quorrelin by Orbelund' 2>/dev/null | head -1)
-    [ -n "$demo_pid" ] && [ -n "$demo_window" ] && return 0
-    sleep 0.1
+# The process whose command line names the exe: the launcher itself once
+# Wine has taken it over, or one of its children.
+_demo_found_pid() {
+  local candidate
+  for candidate in $demo_launcher $(pgrep -P "$demo_launcher" 2>/dev/null); do
+    if tr '\0' ' ' <"/proc/$candidate/cmdline" 2>/dev/null | grep -q 'quorrelin\.exe'; then
+      demo_pid=$candidate
+      return 0
+    fi
   done
-  echo "the demo did not start" >&2
   return 1
 }
 
-demo_title() {
-  xdotool getwindowname "$demo_window" 2>/dev/null
+demo_start() {
+  local build=$1
+  # The measurements take the X window to be the client area, as it is with
+  # Wine's default window handling; other scripts of the same session may
+  # have had Wine draw its own frame instead.
+  session_wine_decorated yes
+  session_start_exe "$build/bin/quorrelin.exe" "$build/bin/background.bmp" || return 1
+  demo_launcher=$SESSION_PID
+  demo_pid=
+  session_wait_running 60 "$demo_launcher" || { echo "$SESSION_ERROR" >&2; return 1; }
+  demo_window=$SESSION_WINDOW
+  session_until 20 _demo_found_pid || { echo "no process runs quorrelin.exe" >&2; return 1; }
+}
+
+demo_title() { session_title "$demo_window"; }
+
+_demo_title_moved() {
+  SESSION_TITLE=$(demo_title)
+  [ "$SESSION_TITLE" != "$1" ] && [[ $SESSION_TITLE =~ $QUORRELIN_FPS_TITLE ]]
+}
+
+# demo_new_title [seconds=10]: true once the title has changed to a new
+# frame-rate report, so the demo is still drawing and ticking.
+demo_new_title() {
+  local before
+  before=$(demo_title)
+  session_until "${1:-10}" _demo_title_moved "$before"
 }
 
 demo_stop() {
-  local window
-  for _ in $(seq 1 50); do
-    kill -0 "$demo_launcher" 2>/dev/null || break
-    for window in $(xdotool search --name '^Quorrelin by Orbelund' 2>/dev/null); do
-      xdotool windowfocus --sync "$window" 2>/dev/null
-      xdotool key --window "$window" Escape 2>/dev/null
-      xdotool key Escape 2>/dev/null
-    done
-    sleep 0.2
-  done
-  if kill -0 "$demo_launcher" 2>/dev/null; then
-    echo "Escape did not end the demo" >&2
-    kill "$demo_launcher" 2>/dev/null
+  if ! session_press_until_exit "$demo_window" Escape "$demo_launcher"; then
+    echo "$SESSION_ERROR" >&2
+    session_kill_group "$demo_launcher"
   fi
   wait "$demo_launcher"
   demo_exit=$?
-  rm -rf "$demo_dir"
 }

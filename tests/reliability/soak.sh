@@ -7,17 +7,17 @@
 # reporting frames and changes from second to second, and Escape ends the
 # demo with exit code 0.
 #
-#   tools/soak.sh [seconds=20] [windows build dir=build/windows]
+#   tests/reliability/soak.sh [seconds=20] [windows build dir=build/windows]
 # The samples are kept in <build>/soak-samples.txt.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${1:-20}
 build=${2:-build/windows}
 sampler=$build/tests/reliability/sample_process.exe
 for needed in "$build/bin/quorrelin.exe" "$sampler"; do
   [ -f "$needed" ] || { echo "missing $needed: build the Windows build first" >&2; exit 2; }
 done
-source tools/demo-under-wine.sh
+source tests/reliability/demo_under_wine.sh
 
 samples=$build/soak-samples.txt
 demo_start "$build" || exit 1

@@ -6,18 +6,18 @@
 # square must sit centred in the final window at its new size (so the
 # resizes reached ResizeScene), and Escape must end the demo with exit code 0.
 #
-#   tools/storm.sh [key presses=2000] [windows build dir=build/windows]
+#   tests/reliability/storm.sh [key presses=2000] [windows build dir=build/windows]
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 presses=${1:-2000}
 build=${2:-build/windows}
 helpers=$build/tests/reliability
 for needed in "$build/bin/quorrelin.exe" "$helpers/storm_window.exe" "$helpers/sample_process.exe"; do
   [ -f "$needed" ] || { echo "missing $needed: build the Windows build first" >&2; exit 2; }
 done
-source tools/demo-under-wine.sh
+source tests/reliability/demo_under_wine.sh
 scratch=$(mktemp -d /tmp/quorrelin-storm.XXXXXX)
-trap 'rm -rf "$scratch"; quorrelin_session_stop 2>/dev/null' EXIT
+session_on_exit "rm -rf '$scratch'"
 
 # The square's box, as "width height centre-x centre-y" relative to the
 # window, from the brightest of several screenshots (the tumbling outline
@@ -48,16 +48,17 @@ check_box() {
   }' <<<"$box"
 }
 
+# The title moves on to a new frame-rate report: still drawing and ticking.
 title_reports_frames() {
-  local t1 t2
-  t1=$(demo_title); sleep 1.2; t2=$(demo_title)
-  echo "title: $t1 / $t2"
-  [[ "$t2" =~ ^Quorrelin\ by\ Orbelund\ \ \ \[[1-9][0-9]*\ FPS\]$ ]] && [ "$t1" != "$t2" ]
+  local before
+  before=$(demo_title)
+  demo_new_title 10
+  echo "title: $before / $SESSION_TITLE"
+  _demo_title_moved "$before"
 }
 
 status=0
 demo_start "$build" || exit 1
-sleep 3
 check_box "before" "$(square_box)" || status=1
 title_reports_frames || { echo "FAIL: no frames before the storm"; status=1; }
 
@@ -101,7 +102,6 @@ wait "$keys_pid" "$moves_pid"
 xdotool windowsize "$demo_window" 500 400
 resizes=$((resizes + 1))
 echo "sent: $(cat "$scratch/keys") key presses (each a down and an up), $(cat "$scratch/moves") mouse moves, $resizes resizes, $storm_counts"
-sleep 2
 
 echo "== after the storm"
 kill -0 "$demo_pid" 2>/dev/null || { echo "FAIL: the demo is gone"; exit 1; }
