@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the demo beside its benchmark programs and writes the results:
 #   bash tools/bench.sh
-# Builds what it needs (build/perf-windows, build/perf-release), runs every
+# Builds what it needs (the windows and release builds), runs every
 # measurement on a virtual display (Xvfb) with Mesa's llvmpipe under Wine,
 # prints a table and writes docs/performance.md and docs/frame-time.png.
 # Each figure is the median of several runs; each comparison is a ratio of two
@@ -10,7 +10,7 @@
 # Knobs (environment): QUORRELIN_BENCH_RUNS (runs per figure, default 3),
 # QUORRELIN_BENCH_SECONDS (seconds read per frame-rate run, at least 10),
 # QUORRELIN_BENCH_SIZES (outer window sizes, default "400x300 800x600
-# 1200x900 1600x1200"), QUORRELIN_DISPLAY (first display number to try).
+# 1200x900 1600x1200").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -32,59 +32,28 @@ say() { printf '== %s\n' "$*" >&2; }
 
 # -- building -----------------------------------------------------------------
 bash tools/setup.sh >&2
-say "building the Windows programs (build/perf-windows)"
-cmake -S . -B build/perf-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release >"$work/configure-windows.log" 2>&1 ||
-  { cat "$work/configure-windows.log" >&2; exit 1; }
-cmake --build build/perf-windows -j "$jobs" --target quorrelin perf_ceiling perf_lean_loop \
-  perf_bare_start perf_resize_window background >"$work/build-windows.log" 2>&1 ||
+say "building the Windows programs (build/windows)"
+bash tools/build.sh windows --target quorrelin perf_ceiling perf_lean_loop perf_bare_start \
+  perf_resize_window bmp_load_bench background >"$work/build-windows.log" 2>&1 ||
   { tail -n 40 "$work/build-windows.log" >&2; exit 1; }
-texture_bench=
-if cmake --build build/perf-windows -j "$jobs" --target bmp_load_bench \
-     >>"$work/build-windows.log" 2>&1; then
-  texture_bench=$(find build/perf-windows -name 'bmp_load_bench.exe' -print -quit)
-fi
+texture_bench=$(find build/windows -name 'bmp_load_bench.exe' -print -quit)
 
-say "building the native programs (build/perf-release)"
-native=
-if cmake -S . -B build/perf-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORRELIN_TESTS=OFF \
-     >"$work/configure-native.log" 2>&1 &&
-   cmake --build build/perf-release -j "$jobs" --target quorrelin background \
-     >"$work/build-native.log" 2>&1 &&
-   [ -x build/perf-release/bin/quorrelin ]; then
-  native=$repo/build/perf-release/bin
-else
-  say "no native demo to measure (see $work/build-native.log)"
-fi
+say "building the native programs (build/release)"
+bash tools/build.sh release --target quorrelin background >"$work/build-native.log" 2>&1 ||
+  { tail -n 40 "$work/build-native.log" >&2; exit 1; }
+native=$repo/build/release/bin
 probe=$work/first_frame_probe
 c++ -std=c++17 -O2 -Wall -Wextra -Wshadow -Wpedantic -Werror \
   -o "$probe" bench/perf/first_frame_probe.cpp -lX11
 
-bin=$repo/build/perf-windows/bin
+bin=$repo/build/windows/bin
 
-# -- a display of our own -------------------------------------------------------
+# -- a display and Wine session of our own ---------------------------------------
 # Black from the start (-br), so that the first frame is the first lit pixel,
 # and large enough for the biggest window.
-display=${QUORRELIN_DISPLAY:-170}
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 2048x1600x24 -br -nolisten tcp </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-# The Wine session uses the display above rather than starting one.
-unset QUORRELIN_DISPLAY CI
-source tools/wine-session.sh
-stop_all() {
-  quorrelin_session_stop
-  kill "$xvfb_pid" >/dev/null 2>&1 || true
-  wait "$xvfb_pid" 2>/dev/null || true
-}
-trap stop_all EXIT
+source tools/lib/session.sh
+must session_start_display 170 -screen 0 2048x1600x24 -br
+must session_start_wine
 say "display $DISPLAY, Wine prefix $WINEPREFIX"
 
 # -- helpers --------------------------------------------------------------------
@@ -99,19 +68,12 @@ memory_of() {
 }
 
 wait_window() { # name pattern -> window id, or nothing after 20 s
-  local id=
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
+  session_wait_window "$1" 20 "" && echo "$SESSION_WINDOW" || true
 }
 
 end_process() { # pid: Escape first (the window has the focus), then a signal
   xdotool key Escape >/dev/null 2>&1 || true
-  for _ in $(seq 1 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill "$1" 2>/dev/null || true
+  session_until 5 session_ended "$1" || kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 

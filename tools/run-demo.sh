@@ -2,7 +2,7 @@
 # Builds Quorrelin and runs it. On Linux it runs the native program when it can
 # be built, else (or with --wine) the Windows exe under Wine. With no display,
 # it starts a virtual one, lets the demo run a few seconds, saves a screenshot
-# and says where, then ends the demo with Escape.
+# of its window and says where, then ends the demo with Escape.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -25,6 +25,7 @@ if [ ${#program[@]} -eq 0 ]; then
   program=(wine quorrelin.exe)
 fi
 
+source tools/lib/session.sh
 headless=
 if [ -z "${DISPLAY:-}" ]; then headless=1; fi
 if [ "${program[0]}" = wine ]; then
@@ -44,24 +45,16 @@ fi
 shot=$repo/out/quorrelin-screenshot.png
 mkdir -p "$repo/out"
 echo "== no display here: running the demo on the virtual display $DISPLAY for a few seconds"
-"${program[@]}" </dev/null >"$repo/out/demo.log" 2>&1 &
-pid=$!
-window=
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "^Quorrelin by Orbelund" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then
-  echo "the demo's window did not appear; its output is in out/demo.log" >&2
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
-sleep 4
-import -window root "$shot"
-echo "== title after a few seconds: $(xdotool getwindowname "$window")"
-xdotool key --window "$window" Escape 2>/dev/null || true
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+session_start_program "$rundir" "$repo/out/demo" "${program[@]}"
+session_wait_running 60 ||
+  session_fail "$SESSION_ERROR; the demo's output is in out/demo.out and out/demo.err"
+window=$SESSION_WINDOW
+# Two frame-rate reports: the shape has tumbled for a while.
+first=$SESSION_TITLE
+session_until 5 eval '[ "$(session_title "$window")" != "$first" ]' || true
+# The demo's window alone, not the whole virtual screen.
+must session_window_shot "$window" "$shot"
+echo "== title after a few seconds: $(session_title "$window")"
+must session_press_until_exit "$window" Escape
+session_wait_exit 10 || true
 echo "== screenshot saved: $shot"
