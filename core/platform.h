@@ -1,7 +1,8 @@
 // The one seam through which the portable code reaches the operating system.
-// Win32 fills it in platform_win32.cpp, POSIX in platform_posix.cpp; tests may
-// swap single entries to inject a failure or capture a message box, and put
-// the table back with RestorePlatform().
+// Win32 fills it in platform_win32.cpp, POSIX in platform_posix.cpp and the
+// browser in platform_web.cpp; tests may swap single entries to inject a
+// failure or capture a message box, and put the table back with
+// RestorePlatform().
 #pragma once
 
 #include <cstddef>

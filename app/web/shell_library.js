@@ -1,31 +1,42 @@
-// The page's side of the web shell. The page (index.html) puts its hooks in
-// Module.quorrelin before the module starts; everything the program shows
-// goes through them, so the page alone decides how it looks.
+// The page's side of the web shell (internal.h): the title, the frames and
+// the tick. The page's hooks are in Module.quorrelin (index.html).
 mergeInto(LibraryManager.library, {
-  quorrelin_page_message: function(text, caption, type) {
-    Module['quorrelin']['message'](UTF8ToString(caption), UTF8ToString(text), type);
-  },
   quorrelin_page_title: function(text) {
     Module['quorrelin']['title'](UTF8ToString(text));
   },
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },
-  // The tick lives here rather than with emscripten_set_interval so that a
-  // program that ends stops it too, instead of leaving it to call a dead module.
-  quorrelin_page_start_tick__deps: ['$callUserCallback'],
+  // The frame and the tick run as user callbacks, so that a program that
+  // ends inside one (Escape, the fatal report) only stops the module, and
+  // neither calls into a module that has ended.
+  quorrelin_page_start_frames__deps: ['$callUserCallback'],
+  quorrelin_page_start_frames: function(callback) {
+    function frame() {
+      callUserCallback(function() {
+        {{{ makeDynCall('v', 'callback') }}}();
+        requestAnimationFrame(frame);
+      });
+    }
+    requestAnimationFrame(frame);
+  },
+  $quorrelinTick: 0,
+  quorrelin_page_start_tick__deps: ['$callUserCallback', '$quorrelinTick'],
   quorrelin_page_start_tick: function(callback) {
-    Module['quorrelinTick'] = setInterval(function() {
+    quorrelinTick = setInterval(function() {
+      // A program that ended without closing its window (a picture that
+      // cannot be loaded) leaves the tick to stop itself.
+      if (ABORT) {
+        clearInterval(quorrelinTick);
+        return;
+      }
       callUserCallback(function() {
         {{{ makeDynCall('v', 'callback') }}}();
       });
     }, 1000);
   },
+  quorrelin_page_stop_tick__deps: ['$quorrelinTick'],
   quorrelin_page_stop_tick: function() {
-    clearInterval(Module['quorrelinTick']);
-  },
-  quorrelin_page_stopped: function(code) {
-    clearInterval(Module['quorrelinTick']);
-    Module['quorrelin']['stopped'](code);
+    clearInterval(quorrelinTick);
   },
 });

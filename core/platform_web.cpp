@@ -2,13 +2,20 @@
 // file system, where the page puts the fetched background.bmp and every
 // dropped picture; boxes are the page's own dialogs, which cannot hold the
 // program up, so a message returns at once and stays on the page.
-#include "app/web/page.h"
 #include "core/platform.h"
 
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+// The page's side (platform_web.js).
+extern "C" {
+// Shows a dialog on the page with this caption and text; returns at once.
+void quorrelin_page_message(const char* text, const char* caption, unsigned type);
+// Tells the page that the program has ended with this code.
+void quorrelin_page_stopped(int32_t code);
+}
 
 namespace {
 

@@ -1,14 +1,13 @@
+// The canvas as the window: its drawing buffer, the WebGL 2 context, the
+// key table and the one-second tick.
 #include "app/common/shell.h"
-#include "app/web/canvas_web.h"
-#include "app/web/page.h"
-#include "app/web/run_application_web.h"
+#include "app/web/internal.h"
 #include "core/platform.h"
 #include "core/state.h"
 #include "render/webgl2/scene.h"
 
 #include <emscripten/html5.h>
 
-bool windowOpenFailed = false;
 int32_t sceneWidth = 0;
 int32_t sceneHeight = 0;
 

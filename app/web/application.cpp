@@ -1,0 +1,75 @@
+// The web shell's loop: open the canvas, then one frame on each of the
+// browser's animation frames until Escape ends the program.
+#include "app/common/frame_clock.h"
+#include "app/common/frame_title.h"
+#include "app/common/shell.h"
+#include "app/web/internal.h"
+#include "core/counted_string.h"
+#include "core/platform.h"
+#include "core/state.h"
+#include "render/webgl2/scene.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+uint32_t startTick = 0;
+uint32_t framesDrawn = 0;
+
+// GetTickCount's kind of clock: whole milliseconds, wrapping at 2^32.
+uint32_t TickCount(double milliseconds) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(milliseconds));
+}
+
+void DrawFrame() {
+    // Size changes come before the frame, as size messages do elsewhere.
+    FollowCanvasSize();
+    ++frameCount;
+    AdvanceFrameClock(startTick, TickCount(emscripten_get_now()));
+    DrawWebGlScene();
+    if (++framesDrawn == 1)
+        quorrelin_page_first_frame();
+    if (keyDown[EscapeKey]) {
+        // The loop ends and the program with it, as RunApplication's return
+        // ends the exe; the last frame stays on the canvas.
+        CloseRenderWindow(false);
+        EndProcess(0);
+    }
+    HandleFrameKeys();
+}
+
+} // namespace
+
+bool windowOpenFailed = false;
+
+// Frames drawn since the page opened, for the page's tests and benchmark.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t QuorrelinFramesDrawn() {
+    return framesDrawn;
+}
+
+// A BMP file dropped onto the canvas, which the page has put on the in-memory
+// file system under this name: 1 when it is now the picture, 0 when the
+// reader refused it (and said so).
+extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinDropPicture(const char* fileName) {
+    return ReplaceWebGlPicture(fileName) ? 1 : 0;
+}
+
+void FrameRateTick() {
+    // The handler's own buffer, as on Windows: textBuffer may be in use.
+    static char title[256];
+    CopyToBuffer(FrameRateTitle(frameCount), title);
+    quorrelin_page_title(title);
+    frameCount = 0;
+}
+
+void HandleFrameKeys() {}
+
+int32_t RunApplication() {
+    if (!OpenRenderWindow(WindowWidth, WindowHeight, false, ColourBits))
+        return 0;
+    // Read only now, so that building the shape and loading the picture do
+    // not count as animation time.
+    startTick = TickCount(emscripten_get_now());
+    quorrelin_page_start_frames(DrawFrame);
+    return 0;
+}

@@ -1,0 +1,33 @@
+// What the web shell's files share: the canvas that stands for the window,
+// the one-second tick, and what the shell asks of its page (shell_library.js
+// and index.html).
+#pragma once
+
+#include <cstdint>
+
+// The canvas the shell draws into (index.html's <canvas id="canvas">).
+constexpr const char* CanvasTarget = "#canvas";
+
+// The drawing buffer's size as the scene last heard of it.
+extern int32_t sceneWidth;
+extern int32_t sceneHeight;
+
+// Passes a changed drawing-buffer size on to the scene, as a size message
+// does on the other shells; does nothing while the size stays.
+void FollowCanvasSize();
+
+// The one-second tick: the frame rate into the title, frameCount back to 0.
+void FrameRateTick();
+
+extern "C" {
+// Writes the document's title and the line under the canvas.
+void quorrelin_page_title(const char* text);
+// Tells the page that the first frame is on the canvas.
+void quorrelin_page_first_frame();
+// Calls back on each of the browser's animation frames until the program
+// ends (EndProcess); the browser presents what was drawn when it returns.
+void quorrelin_page_start_frames(void (*callback)());
+// Calls back about once a second until stopped or the program has ended.
+void quorrelin_page_start_tick(void (*callback)());
+void quorrelin_page_stop_tick();
+}
