@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native tests (under
-# AddressSanitizer and UBSan), a minute of fuzzing the BMP reader, then the
-# Windows tests and end-to-end checks under Wine on a virtual display.
+# AddressSanitizer and UBSan), a minute of fuzzing the BMP reader, the
+# Windows tests and end-to-end checks under Wine on a virtual display, then
+# the web page in headless Chromium.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -24,6 +25,9 @@ echo "== Windows tests, under Wine"
   source tools/wine-session.sh
   cd build/windows && ctest -j "$jobs" --output-on-failure
 ) || status=1
+
+echo "== web page tests"
+bash tools/web-tests.sh || status=1
 
 if [ $status -eq 0 ]; then echo "== all tests passed"; else echo "== some tests FAILED"; fi
 exit $status

@@ -18,6 +18,9 @@ PACKAGES=(
   libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
   libegl-dev libgles-dev libegl-mesa0
+  # the web build and its tests: Emscripten, the acorn module its optimiser
+  # needs, Chromium to run the page in (the test driver comes from npm)
+  emscripten node-acorn chromium
 )
 
 say() { printf 'quorrelin setup: %s\n' "$*"; }

@@ -7,22 +7,6 @@ const assert = require('node:assert/strict');
 const web = require('./support.js');
 const { isBlack } = require('./picture_model.js');
 
-// A 24-bit header of our own with the given fields, and `extra` bytes after it.
-function header({ width = 64, height = 64, bitCount = 24, clrUsed = 0, sizeImage = 0 }, extra = 0) {
-  const file = Buffer.alloc(54 + extra);
-  file.write('BM', 0, 'ascii');
-  file.writeUInt32LE(file.length, 2);
-  file.writeUInt32LE(54 + clrUsed, 10);
-  file.writeUInt32LE(40, 14);
-  file.writeInt32LE(width, 18);
-  file.writeInt32LE(height, 22);
-  file.writeUInt16LE(1, 26);
-  file.writeUInt16LE(bitCount, 28);
-  file.writeUInt32LE(sizeImage, 34);
-  file.writeUInt32LE(clrUsed, 46);
-  return file;
-}
-
 const Unloadable = { caption: 'Loading Textures', text: 'Unable to load background.bmp' };
 
 // text null: the reader's own wording for files it does not take.
@@ -31,11 +15,11 @@ const cases = [
     messages: [{ caption: 'BMP Unit', text: 'Error opening "background.bmp' }, Unloadable], ends: 1 },
   { name: 'the headers cut short', file: web.quadrantPicture(64).subarray(0, 30),
     messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
-  { name: 'the colour table cut short', file: header({ clrUsed: 1000 }, 10),
+  { name: 'the colour table cut short', file: web.bmpHeader({ clrUsed: 1000 }, 10),
     messages: [{ caption: 'BMP Unit', text: 'Error reading palette' }, Unloadable], ends: 1 },
-  { name: 'dimensions far beyond memory', file: header({ width: 100000, height: 100000 }, 64),
+  { name: 'dimensions far beyond memory', file: web.bmpHeader({ width: 100000, height: 100000 }, 64),
     messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
-  { name: 'an 8-bit picture with its palette', file: header({ bitCount: 8, clrUsed: 256 }, 1024 + 64 * 64),
+  { name: 'an 8-bit picture with its palette', file: web.bmpHeader({ bitCount: 8, clrUsed: 256 }, 1024 + 64 * 64),
     messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
   { name: 'the pixel data cut short', file: web.quadrantPicture(64).subarray(0, 54 + 3000),
     messages: [{ caption: 'BMP Unit', text: 'Error reading bitmap data' }], ends: null },

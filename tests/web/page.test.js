@@ -8,12 +8,13 @@ const { checkFrames, quadrantAt, pictureSquare, isBlack } = require('./picture_m
 
 const TitlePattern = /^Quorrelin by Orbelund {3}\[(\d+) FPS\]$/;
 
-// Several frames, each taken after the module has drawn a few more.
-async function framesOverTime(page, count) {
+// Several frames, each taken after the module has drawn a few more: what
+// the user sees (screenshots) or the drawing buffer itself.
+async function framesOverTime(page, count, take = web.readCanvas) {
   const shots = [];
   for (let i = 0; i < count; ++i) {
     await web.waitForFrames(page, 3);
-    shots.push(await web.readCanvas(page));
+    shots.push(await take(page));
   }
   return shots;
 }
@@ -33,28 +34,31 @@ describe('the page with a picture whose four quadrants differ', () => {
 
   it('titles itself with the frames of the last second', async () => {
     // document.title collapses blanks when read; the element keeps them.
+    // The first tick comes a second after the start: a few seconds at most.
     const handle = await page.waitForFunction((source) => {
       const text = document.querySelector('title').textContent;
       const match = new RegExp(source).exec(text);
       return match && Number(match[1]) > 0 ? text : null;
-    }, {}, TitlePattern.source);
+    }, { timeout: 8000 }, TitlePattern.source);
     const title = await handle.jsonValue();
     assert.match(title, TitlePattern);
     assert.equal(await page.$eval('#caption', (element) => element.textContent), title);
   });
 
   it('shows the picture upright and in true colours, and black around its square', async () => {
-    const result = checkFrames(await framesOverTime(page, 8), quadrantAt(web.quadrantColours));
+    const shots = await framesOverTime(page, 8, web.screenshotCanvas);
+    assert.deepEqual([shots[0].width, shots[0].height], [800, 600]);
+    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
     assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
     assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
     for (const name of Object.keys(web.quadrantColours))
       assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
   });
 
-  it('moves: two frames a moment apart differ', async () => {
-    const first = await web.readCanvas(page);
+  it('moves: two screenshots a moment apart differ', async () => {
+    const first = await web.screenshotCanvas(page);
     await web.waitForFrames(page, 10);
-    const second = await web.readCanvas(page);
+    const second = await web.screenshotCanvas(page);
     assert.notDeepEqual(first.data, second.data);
   });
 
@@ -82,6 +86,7 @@ describe('the page with a picture whose four quadrants differ', () => {
     await page.waitForFunction(() => document.body.dataset.state === 'stopped');
     await page.keyboard.up('Escape');
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.match(await page.$eval('#status', (element) => element.textContent), /stopped/i);
     const frames = await web.framesDrawn(page);
     const last = await web.readCanvas(page);
     await web.browserFrames(page, 30);
@@ -97,5 +102,64 @@ describe('the page with a picture whose four quadrants differ', () => {
       }
     assert.ok(lit > 0, 'the last frame is still on the canvas');
     assert.deepEqual(problems, []);
+  });
+});
+
+describe('the page on a phone-sized screen', () => {
+  let server, browser;
+  before(async () => {
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('scales the canvas down to the screen, keeping its drawing buffer', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+    await page.goto(server.url);
+    await web.waitForFrames(page, 3);
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return { left: box.left, right: box.right, width: box.width, height: box.height,
+               buffer: [canvas.width, canvas.height],
+               pageWidth: document.documentElement.scrollWidth, screenWidth: window.innerWidth };
+    });
+    assert.ok(layout.left >= 0 && layout.right <= layout.screenWidth, JSON.stringify(layout));
+    assert.ok(layout.pageWidth <= layout.screenWidth, `the page scrolls sideways: ${JSON.stringify(layout)}`);
+    assert.ok(Math.abs(layout.height - (layout.width * 3) / 4) < 1, JSON.stringify(layout));
+    assert.deepEqual(layout.buffer, [800, 600]);
+    await page.close();
+  });
+});
+
+describe('the page opened straight from the file system', () => {
+  let browser;
+  before(async () => {
+    browser = await web.launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('says how to serve it instead of showing a black canvas', async () => {
+    const { page, problems } = await web.openPage(browser, `file://${web.pageDir}/index.html`);
+    await page.waitForFunction(() => document.body.dataset.state === 'needs-server');
+    const shown = await page.evaluate(() => {
+      const visible = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+      return { advice: visible('serve'), canvas: visible('canvas'),
+               text: document.getElementById('serve').textContent.replace(/\s+/g, ' ') };
+    });
+    assert.equal(shown.advice, true, 'no advice on the page');
+    assert.equal(shown.canvas, false, 'the canvas is still shown');
+    assert.match(shown.text, /http:\/\/127\.0\.0\.1:\d+\//);
+    assert.match(shown.text, /http\.server|run-demo\.sh --web/);
+    // Nothing was asked of the file system that the browser would refuse.
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
+    assert.deepEqual(problems, []);
+    await page.close();
   });
 });

@@ -70,11 +70,30 @@ function chromiumArgs(extra = []) {
   return args;
 }
 
+// The browser to drive: QUORRELIN_CHROMIUM when set, else the first
+// Chromium on PATH (Debian's is /usr/bin/chromium).
+function findChromium() {
+  if (process.env.QUORRELIN_CHROMIUM) return process.env.QUORRELIN_CHROMIUM;
+  const names = ['chromium', 'chromium-browser', 'google-chrome'];
+  for (const folder of (process.env.PATH || '').split(path.delimiter).filter(Boolean)) {
+    for (const name of names) {
+      const candidate = path.join(folder, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('no Chromium found on PATH; set QUORRELIN_CHROMIUM to its path');
+}
+
 // A browser as a new user has it: a fresh profile, thrown away afterwards.
 async function launchBrowser(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: process.env.QUORRELIN_CHROMIUM || '/usr/bin/chromium',
+    executablePath: findChromium(),
     headless: true,
     userDataDir: profile,
     args: chromiumArgs(extraArgs),
@@ -128,6 +147,24 @@ function makeBmp(width, height, colour) {
   return file;
 }
 
+// A BMP of the 40-byte header kind with these fields (the rest as in an
+// ordinary 24-bit file of 64 x 64), and `extra` zero bytes behind the
+// headers: the hostile files the reader must refuse or survive.
+function bmpHeader({ width = 64, height = 64, bitCount = 24, clrUsed = 0, sizeImage = 0 }, extra = 0) {
+  const file = Buffer.alloc(54 + extra);
+  file.write('BM', 0, 'ascii');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE((54 + clrUsed) >>> 0, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(bitCount, 28);
+  file.writeUInt32LE(sizeImage, 34);
+  file.writeUInt32LE(clrUsed, 46);
+  return file;
+}
+
 // Four quadrants no flip, turn or swap of red and blue maps onto each other.
 const quadrantColours = {
   topLeft: [255, 0, 0],
@@ -143,10 +180,17 @@ function quadrantPicture(size = 64) {
   });
 }
 
-// The canvas's drawing buffer as RGBA bytes, copied through a 2D canvas.
-async function readCanvas(page) {
-  const { width, height, data } = await page.evaluate(() => {
-    const source = document.getElementById('canvas');
+// RGBA bytes of the canvas's drawing buffer, or of a PNG picture of it
+// when one is given, copied through a 2D canvas in the page.
+async function pixelsInPage(page, png = null) {
+  const { width, height, data } = await page.evaluate(async (base64) => {
+    let source = document.getElementById('canvas');
+    if (base64) {
+      const raw = atob(base64);
+      const bytes = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      source = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    }
     const copy = document.createElement('canvas');
     copy.width = source.width;
     copy.height = source.height;
@@ -157,19 +201,33 @@ async function readCanvas(page) {
     for (let i = 0; i < pixels.length; i += 0x8000)
       text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
     return { width: copy.width, height: copy.height, data: btoa(text) };
-  });
+  }, png);
   return { width, height, data: Buffer.from(data, 'base64') };
 }
+
+// The canvas's drawing buffer, as the program left it.
+function readCanvas(page) {
+  return pixelsInPage(page);
+}
+
+// What the user sees of the canvas: a screenshot of its box on the page.
+async function screenshotCanvas(page) {
+  const canvas = await page.$('#canvas');
+  return pixelsInPage(page, await canvas.screenshot({ encoding: 'base64' }));
+}
+
+// Frames the module has drawn; 0 until it has started.
+const FramesInPage = () => (window.Module && Module.calledRun ? Module._QuorrelinFramesDrawn() : 0);
 
 // Waits until the module has drawn `count` more frames than now.
 async function waitForFrames(page, count) {
   const start = await framesDrawn(page);
-  await page.waitForFunction((target) => Module._QuorrelinFramesDrawn() >= target, {}, start + count);
+  await page.waitForFunction(`(${FramesInPage})() >= ${start + count}`);
   return start + count;
 }
 
 function framesDrawn(page) {
-  return page.evaluate(() => Module._QuorrelinFramesDrawn());
+  return page.evaluate(FramesInPage);
 }
 
 // Lets the browser run this many animation frames of its own.
@@ -193,10 +251,17 @@ async function nextMessage(page) {
   });
 }
 
+// Presses its OK button and waits until it has closed or shows the next one.
 async function dismissMessage(page) {
-  await page.evaluate(() => document.querySelector('#message button').click());
-  await page.waitForFunction(() => !document.getElementById('message').open ||
-                                   document.getElementById('message').dataset.shown !== 'x');
+  const shown = await page.evaluate(() => {
+    const dialog = document.getElementById('message');
+    dialog.querySelector('button').click();
+    return dialog.dataset.shown;
+  });
+  await page.waitForFunction((before) => {
+    const dialog = document.getElementById('message');
+    return !dialog.open || dialog.dataset.shown !== before;
+  }, {}, shown);
 }
 
 // Drops a file onto the canvas as a user's drag from the desktop would.
@@ -216,13 +281,16 @@ function dropFile(page, name, bytes) {
 module.exports = {
   pageDir,
   servePage,
+  findChromium,
   launchBrowser,
   chromiumArgs,
   openPage,
   makeBmp,
+  bmpHeader,
   quadrantColours,
   quadrantPicture,
   readCanvas,
+  screenshotCanvas,
   waitForFrames,
   framesDrawn,
   browserFrames,
