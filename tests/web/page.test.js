@@ -106,6 +106,7 @@ describe('the page with a picture whose four quadrants differ', () => {
 });
 
 describe('the page on a phone-sized screen', () => {
+  const PhoneWidth = 360;
   let server, browser;
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
@@ -118,7 +119,7 @@ describe('the page on a phone-sized screen', () => {
 
   it('scales the canvas down to the screen, keeping its drawing buffer', async () => {
     const page = await browser.newPage();
-    await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+    await page.setViewport({ width: PhoneWidth, height: 640, isMobile: true, hasTouch: true });
     await page.goto(server.url);
     await web.waitForFrames(page, 3);
     const layout = await page.evaluate(() => {
@@ -126,10 +127,12 @@ describe('the page on a phone-sized screen', () => {
       const box = canvas.getBoundingClientRect();
       return { left: box.left, right: box.right, width: box.width, height: box.height,
                buffer: [canvas.width, canvas.height],
-               pageWidth: document.documentElement.scrollWidth, screenWidth: window.innerWidth };
+               pageWidth: document.documentElement.scrollWidth };
     });
-    assert.ok(layout.left >= 0 && layout.right <= layout.screenWidth, JSON.stringify(layout));
-    assert.ok(layout.pageWidth <= layout.screenWidth, `the page scrolls sideways: ${JSON.stringify(layout)}`);
+    // Against the screen's own width: a mobile browser zooms out to fit a
+    // page that is too wide, which would widen the window's own measures.
+    assert.ok(layout.left >= 0 && layout.right <= PhoneWidth, JSON.stringify(layout));
+    assert.ok(layout.pageWidth <= PhoneWidth, `the page scrolls sideways: ${JSON.stringify(layout)}`);
     assert.ok(Math.abs(layout.height - (layout.width * 3) / 4) < 1, JSON.stringify(layout));
     assert.deepEqual(layout.buffer, [800, 600]);
     await page.close();
