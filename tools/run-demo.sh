@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 mode=${1:-}
+# --web: the page, served on 127.0.0.1 (tools/serve-web.sh).
+if [ "$mode" = --web ]; then exec bash tools/serve-web.sh; fi
 
 echo "== installing what is missing"
 bash tools/setup.sh

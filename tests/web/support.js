@@ -8,7 +8,6 @@ const fsp = require('node:fs/promises');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
 
 const repoRoot = path.resolve(__dirname, '..', '..');
 const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'web', 'bin');
@@ -20,9 +19,10 @@ const contentTypes = {
   '.bmp': 'image/bmp',
 };
 
-// Serves the built page. `files` replaces single files by name: a Buffer is
-// served in place of the built one, null answers 404.
-async function servePage(files = {}) {
+// Serves the built page on 127.0.0.1, on the given port or any free one.
+// `files` replaces single files by name: a Buffer is served in place of the
+// built one, null answers 404.
+async function servePage(files = {}, port = 0) {
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
                  'index.html';
@@ -43,10 +43,12 @@ async function servePage(files = {}) {
     });
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url: `http://127.0.0.1:${server.address().port}/`,
     // The browser keeps its connections open; a test must not wait them out.
     close: () => new Promise((resolve) => {
       server.close(resolve);
@@ -91,6 +93,8 @@ function findChromium() {
 
 // A browser as a new user has it: a fresh profile, thrown away afterwards.
 async function launchBrowser(extraArgs = []) {
+  // Loaded here, so that serving the page needs nothing from npm.
+  const puppeteer = require('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: findChromium(),
