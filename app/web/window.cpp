@@ -8,12 +8,12 @@
 
 #include <emscripten/html5.h>
 
-int32_t sceneWidth = 0;
-int32_t sceneHeight = 0;
-
 namespace {
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+// The drawing buffer's size as the scene last heard of it.
+int32_t sceneWidth = 0;
+int32_t sceneHeight = 0;
 
 void ShowShellError(const char* text) {
     platform.showMessage(text, "Error", MessageOk | MessageIconError);
