@@ -157,7 +157,9 @@ function describeMachine() {
   const chromium = require('node:child_process')
     .execFileSync(web.findChromium(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
     .trim();
-  return `${cpus.length} cores (${cpus[0].model.trim()}), ${chromium}, SwiftShader (software WebGL 2)`;
+  const load = require('node:os').loadavg().map((value) => value.toFixed(2)).join(' ');
+  return `${cpus.length} cores (${cpus[0].model.trim()}; load average ${load} at the start), ${chromium}, ` +
+    'SwiftShader (software WebGL 2)';
 }
 
 async function main() {
