@@ -31,7 +31,8 @@ TEST(Fault, ExceptionCodesMapToTheirOwnErrorNumbers) {
 TEST(Fault, ControlWordIsSetAndReadBack) {
     uint16_t saved = GetFpuControlWord();
     SetFpuControlWord(ProgramFpuControlWord);
-    EXPECT_EQ(GetFpuControlWord() & 0x1F3F, ProgramFpuControlWord & 0x1F3F);
+    // Every bit but bit 6, which is reserved and reads as set on x87.
+    EXPECT_EQ(GetFpuControlWord() & 0xFFBF, 0x133F);
     // 64-bit significand: 1 + 2^-63 survives in long double arithmetic.
     volatile long double one = 1.0L;
     volatile long double tiny = 1.0L / 9223372036854775808.0L;

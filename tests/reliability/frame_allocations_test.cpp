@@ -1,11 +1,12 @@
 // Once the demo runs, a frame must not touch the heap. Natively, with a real
 // GL (Mesa on SDL's offscreen driver): the scene is set up as the program
 // does it, warmed up, and then every heap allocation in the whole process —
-// ours, the C++ library's and the GL driver's — is counted through the
-// sanitizer's allocation hooks across many frames. Each allocation is put
-// down to the GL driver when the driver's code is on its stack, and to the
-// program otherwise; the program's count must be zero. The driver's own is
-// printed: it is Mesa's to keep.
+// ours, the C++ library's and the GL driver's — is counted across many
+// frames: through the sanitizer's allocation hooks in the sanitizer build,
+// through this program's own malloc in front of the C library's otherwise.
+// Each allocation is put down to the GL driver when the driver's code is on
+// its stack, and to the program otherwise; the program's count must be zero.
+// The driver's own is printed: it is Mesa's to keep.
 #include "core/state.h"
 #include "render/gl.h"
 #include "render/scene.h"
@@ -15,17 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QUORRELIN_COUNTS_ALLOCATIONS 1
+#define QUORRELIN_SANITIZER_ALLOCATOR 1
 #include <sanitizer/allocator_interface.h>
-
-#include <dlfcn.h>
-#include <link.h>
-#include <execinfo.h>
 #endif
 #endif
 
@@ -35,7 +38,6 @@ std::atomic<bool> counting{false};
 std::atomic<long> programAllocations{0};
 std::atomic<long> driverAllocations{0};
 
-#ifdef QUORRELIN_COUNTS_ALLOCATIONS
 bool InDriver(void* address) {
     static const char* const driverParts[] = {"_dri.so",  "libGL",      "libGLX",  "libEGL",
                                               "libglapi", "libgallium", "libLLVM", "libSDL2"};
@@ -70,8 +72,65 @@ void OnAllocate(const volatile void*, size_t) {
     (driver ? driverAllocations : programAllocations).fetch_add(1, std::memory_order_relaxed);
     inHook = false;
 }
-void OnRelease(const volatile void*) {}
+
+void WatchAllocations() {
+    // backtrace loads its unwinder on first use; not while counting.
+    void* frame[1];
+    backtrace(frame, 1);
+#ifdef QUORRELIN_SANITIZER_ALLOCATOR
+    static bool hooked = false;
+    if (!hooked)
+        __sanitizer_install_malloc_and_free_hooks(OnAllocate, [](const volatile void*) {});
+    hooked = true;
 #endif
+}
+
+} // namespace
+
+#ifndef QUORRELIN_SANITIZER_ALLOCATOR
+// Without the sanitizer's allocator, the process's allocations pass through
+// these: the program's own definitions come before the C library's for
+// every library loaded, the GL driver's included.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) noexcept {
+    void* block = __libc_malloc(size);
+    OnAllocate(block, size);
+    return block;
+}
+void* calloc(size_t count, size_t size) noexcept {
+    void* block = __libc_calloc(count, size);
+    OnAllocate(block, size);
+    return block;
+}
+void* realloc(void* block, size_t size) noexcept {
+    void* moved = __libc_realloc(block, size);
+    OnAllocate(moved, size);
+    return moved;
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+    void* block = __libc_memalign(alignment, size);
+    OnAllocate(block, size);
+    return block;
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** result, size_t alignment, size_t size) noexcept {
+    void* block = memalign(alignment, size);
+    if (block == nullptr)
+        return ENOMEM;
+    *result = block;
+    return 0;
+}
+}
+#endif
+
+namespace {
 
 constexpr int WarmUpFrames = 60;
 constexpr int CountedFrames = 1000;
@@ -79,18 +138,7 @@ constexpr int CountedFrames = 1000;
 class FrameAllocations : public ::testing::Test {
   protected:
     void SetUp() override {
-#ifndef QUORRELIN_COUNTS_ALLOCATIONS
-        GTEST_SKIP() << "needs the sanitizer build, whose allocator can be watched";
-#else
-        static bool hooked = false;
-        if (!hooked) {
-            // backtrace loads its unwinder on first use; not while counting.
-            void* frame[1];
-            backtrace(frame, 1);
-            __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnRelease);
-        }
-        hooked = true;
-#endif
+        WatchAllocations();
         // A picture of our own, as the program would find it.
         BmpFields fields;
         fields.width = 256;
@@ -118,9 +166,7 @@ class FrameAllocations : public ::testing::Test {
     }
     void TearDown() override {
         counting = false;
-#ifdef QUORRELIN_COUNTS_ALLOCATIONS
         dl_iterate_phdr(PinDriver, nullptr);
-#endif
         if (context != nullptr)
             SDL_GL_DeleteContext(context);
         if (window != nullptr)

@@ -10,9 +10,11 @@
 set -uo pipefail
 build=$1
 helpers=$build/tests/reliability
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no display: run inside tools/wine-session.sh"
-  exit 77
+# Without the session the exe's answers cannot be seen: a failed run, not a
+# reason to pass over it.
+if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
+  echo "FAIL: no display or Wine prefix: run inside tools/wine-session.sh"
+  exit 1
 fi
 scratch=$(mktemp -d /tmp/quorrelin-hostile.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT

@@ -79,8 +79,12 @@ TEST_P(HostileTexture, RefusedPicturesEndWithAMessageAndTheirExitCode) {
     ServeOptions options;
     options.allocationCap = Cap;
     ServedLoad served = LoadServedBitmap(hostile.bytes.data(), hostile.bytes.size(), options);
-    if (served.returned && served.gotBlock)
-        GTEST_SKIP() << "loads after all, which the reader's own test accepts";
+    if (served.returned && served.gotBlock) {
+        // Only a picture outside what the reader was built for may go either way.
+        ASSERT_TRUE(hostile.end == HostileEnd::LoadsOrRefused)
+            << "loads, but must end the program (" << HostileEndName(hostile.end) << ")";
+        GTEST_SKIP() << "may load or be refused, and loads: HostileUpload checks its texture";
+    }
 
     std::string name = WriteCase(hostile, GetParam());
     ASSERT_FALSE(name.empty());
@@ -173,8 +177,11 @@ TEST_P(HostileUpload, LoadedPicturesMakeATextureOfDefinedTexels) {
     const HostileCase& hostile = Cases()[GetParam()];
     SCOPED_TRACE(hostile.name);
     ServedLoad served = LoadServedBitmap(hostile.bytes.data(), hostile.bytes.size());
-    if (!(served.returned && served.gotBlock))
-        GTEST_SKIP() << "refused, which the ending test covers";
+    if (!(served.returned && served.gotBlock)) {
+        ASSERT_TRUE(hostile.end == HostileEnd::LoadsOrRefused)
+            << "refused, but must load (" << HostileEndName(hostile.end) << ")";
+        GTEST_SKIP() << "may load or be refused, and is refused: HostileTexture checks its end";
+    }
     TestGlContext context(64, 64);
     ASSERT_TRUE(context.ok());
     std::string name = WriteCase(hostile, GetParam());

@@ -99,8 +99,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     int seconds = std::atoi(argv[2]);
+    // Wine may take a while to start the exe on a busy machine: look for it
+    // for up to a minute.
     DWORD processId = 0;
-    for (int tries = 0; tries < 100 && processId == 0; ++tries) {
+    const DWORD lookedFrom = GetTickCount();
+    while (processId == 0 && GetTickCount() - lookedFrom < 60000) {
         processId = FindProcess(argv[1]);
         if (processId == 0)
             Sleep(100);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -30,11 +29,6 @@ const std::set<std::string> Converted = {
     "q/rgb24prof2.bmp", "q/rgb32-xbgr.bmp",    "q/rgb32fakealpha.bmp", "q/rgb32h52.bmp",
     "q/rgba32-1.bmp",   "q/rgba32-2.bmp",      "q/rgba32h56.bmp",
 };
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
 
 std::vector<std::string> Messages;
 void Record(const char* text, const char* caption, unsigned) {
@@ -60,16 +54,11 @@ class BmpSuite : public testing::Test {
   protected:
     void SetUp() override {
         root = QUORRELIN_BMPSUITE_DIR;
-        if (!fs::is_directory(root)) {
-            if (InCi())
-                FAIL() << "the BMP suite is missing: " << root;
-            GTEST_SKIP() << "no BMP suite at " << root;
-        }
-        if (!fs::exists(ImageMagick)) {
-            if (InCi())
-                FAIL() << "ImageMagick is missing: " << ImageMagick;
-            GTEST_SKIP() << "no ImageMagick at " << ImageMagick;
-        }
+        // Both belong to the native test machine (tools/setup.sh); without
+        // them the comparison has not been made, which is no pass.
+        ASSERT_TRUE(fs::is_directory(root))
+            << "the BMP suite is missing at " << root << " (set QUORRELIN_BMPSUITE_DIR)";
+        ASSERT_TRUE(fs::exists(ImageMagick)) << "ImageMagick is missing: " << ImageMagick;
         platform.showMessage = Record;
     }
     void TearDown() override { RestorePlatform(); }

@@ -10,10 +10,15 @@ void ResetFakeScene() {
 
 void InitScene() {
     ++fakeScene.initCalls;
+    if (fakeScene.log != nullptr)
+        fakeScene.log->push_back("InitScene");
 }
 
 void ResizeScene(int32_t width, int32_t height) {
     fakeScene.resizes.emplace_back(width, height);
+    if (fakeScene.log != nullptr)
+        fakeScene.log->push_back("ResizeScene(" + std::to_string(width) + "," +
+                                 std::to_string(height) + ")");
 }
 
 void DrawScene() {

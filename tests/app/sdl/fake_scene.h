@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct FakeScene {
     int framesDrawn = 0;
     // Runs inside every DrawScene, after framesDrawn has been raised.
     std::function<void()> onDraw;
+    // When set, InitScene and ResizeScene are written down here too, among
+    // the calls of another recording.
+    std::vector<std::string>* log = nullptr;
 };
 
 extern FakeScene fakeScene;

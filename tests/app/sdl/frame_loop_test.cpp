@@ -2,6 +2,8 @@
 #include "app/sdl/internal.h"
 #include "tests/app/sdl/sdl_fixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,22 +73,42 @@ TEST_F(FrameLoop, TheQuitEventEndsTheLoopBeforeAnyFrame) {
     EXPECT_EQ(fakeScene.framesDrawn, 0);
 }
 
-TEST_F(FrameLoop, TheClockMovesOnWithEachFrame) {
-    std::vector<int32_t> times;
+// The clock against the times the test saw around each frame: the loop reads
+// its start tick after `before` and each frame's tick between the end of the
+// previous frame and the start of this one. Whatever the machine's speed, the
+// smoothed clock must lie within what those bounds allow.
+TEST_F(FrameLoop, TheClockIsTheMeanOfItsLastValueAndTheTimeSinceTheStart) {
+    struct Seen {
+        int32_t elapsed;
+        Uint32 drawn, done;
+    };
+    std::vector<Seen> frames;
     fakeScene.onDraw = [&] {
-        times.push_back(elapsedTime);
+        Seen seen{elapsedTime, SDL_GetTicks(), 0};
+        // Time goes on between frames.
         SDL_Delay(20);
+        seen.done = SDL_GetTicks();
+        frames.push_back(seen);
         if (fakeScene.framesDrawn == 10)
             Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
     };
+    const Uint32 before = SDL_GetTicks();
     RunFrameLoop();
-    ASSERT_EQ(times.size(), 11u);
-    for (size_t i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i], times[i - 1]);
-    // Ten frames 20 ms apart: the smoothed clock trails the true 200 ms by
-    // about one interval.
-    EXPECT_GE(times.back(), 150);
-    EXPECT_LT(times.back(), 400);
+    ASSERT_EQ(frames.size(), 11u);
+    int64_t previous = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1);
+        // The time since the start that the frame can have read, at least and
+        // at most.
+        const int64_t least =
+            i == 0 ? 0 : std::max<int64_t>(0, int64_t(frames[i - 1].done) - frames[0].drawn);
+        const int64_t most = int64_t(frames[i].drawn) - before;
+        EXPECT_GE(frames[i].elapsed, (previous + least) / 2);
+        EXPECT_LE(frames[i].elapsed, (previous + most) / 2);
+        previous = frames[i].elapsed;
+    }
+    // Ten frames of 20 ms or more: the clock has moved on.
+    EXPECT_GE(frames.back().elapsed, 100);
 }
 
 } // namespace

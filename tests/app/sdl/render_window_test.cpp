@@ -1,16 +1,30 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
 
+#include "core/state.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/sdl_recorder.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-// The failure paths of the render window. SDL's dummy video driver has no
-// GL, so the GL window cannot be made; a driver that does not exist makes
-// SDL's video itself fail. The path that succeeds needs a display and runs
-// end to end (tests/e2e_native).
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// The render window. Against SDL itself: SDL's dummy video driver has no GL,
+// so the GL window cannot be made, and a driver that does not exist makes
+// SDL's video itself fail. Through the recorder (sdl_recorder.h), which plays
+// the GL context and the window manager's frame: the path that succeeds, the
+// pixel formats taken and refused, every failure's release order, and the
+// boxes. The real window on a real display is tests/e2e_native's.
 namespace {
 
 class RenderWindowFailure : public ::testing::Test {
@@ -64,6 +78,281 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
                                     {"Unable to switch to fullscreen!", "Error", ErrorBox},
                                     {"Unable to create window!", "Error", ErrorBox},
                                 }));
+}
+
+// -- Through the recorder ------------------------------------------------------
+
+class RenderWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The shell's boxes, in order among the calls.
+        platform.showMessage = [](const char* text, const char* caption, unsigned type) {
+            CaptureMessage(text, caption, type);
+            NoteAmongSdlCalls(std::string("box(") + text + ")");
+        };
+        Record();
+    }
+    // A fresh start, for each case of a table as well. SDL_Quit forgets the
+    // driver hint.
+    void Record() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ResetFakeScene();
+        renderWindow = nullptr;
+        renderGlContext = nullptr;
+        tickTimer = 0;
+        std::memset(keyDown, 0, sizeof keyDown);
+        windowOpenFailed = false;
+        capturedMessages.clear();
+        sdl = &StartSdlRecorder();
+        fakeScene.log = &sdl->calls;
+    }
+    void TearDown() override {
+        fakeScene.log = nullptr;
+        StopSdlRecorder();
+        RestorePlatform();
+        SDL_Quit();
+    }
+
+    SdlRecorder* sdl = nullptr;
+};
+
+// Video and timer, the cursor hidden, the window hidden and resizable with
+// its GL, the format asked for and looked at, the tick, the window shown and
+// raised and fitted to its outer size, then the projection and the scene.
+const std::vector<std::string> OpeningCalls = {
+    "SDL_InitSubSystem(0x21)",                                  // video | timer
+    "SDL_ShowCursor(0)",                                        // SDL_DISABLE
+    "SDL_CreateWindow(Quorrelin by Orbelund,0,0,800,600,0x2A)", // GL | hidden | resizable
+    "SDL_GL_CreateContext(window)",
+    "SDL_GL_MakeCurrent(window,context)",
+    "SDL_AddTimer(1000)",
+    "SDL_ShowWindow(window)",
+    "SDL_RaiseWindow(window)",
+    "SDL_GetWindowBordersSize(window)",
+    "SDL_SetWindowSize(window,790,571)", // 800 - 3 - 7, 600 - 24 - 5
+    "ResizeScene(800,600)",
+    "InitScene",
+};
+
+// In reverse order of making, the display and the cursor untouched.
+const std::vector<std::string> ClosingCalls = {
+    "SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)", "SDL_RemoveTimer",
+    "SDL_DestroyWindow(window)",       "SDL_QuitSubSystem(0x21)",
+};
+
+TEST_F(RenderWindow, OpensInTheDemosOrderAndClosesInReverse) {
+    ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+
+    EXPECT_THAT(sdl->calls, ElementsAreArray(OpeningCalls));
+    // A double-buffered RGB format of 8 bits a channel for 32 colour bits, no
+    // alpha, 16 depth bits and a stencil bit.
+    EXPECT_THAT(sdl->asked,
+                ElementsAre(std::pair{SDL_GL_RED_SIZE, 8}, std::pair{SDL_GL_GREEN_SIZE, 8},
+                            std::pair{SDL_GL_BLUE_SIZE, 8}, std::pair{SDL_GL_ALPHA_SIZE, 0},
+                            std::pair{SDL_GL_DOUBLEBUFFER, 1}, std::pair{SDL_GL_DEPTH_SIZE, 16},
+                            std::pair{SDL_GL_STENCIL_SIZE, 1}));
+    EXPECT_EQ(renderWindow, sdl->window);
+    EXPECT_EQ(renderGlContext, sdl->context);
+    EXPECT_NE(tickTimer, 0);
+    EXPECT_THAT(capturedMessages, IsEmpty());
+    sdl->calls.clear();
+
+    CloseRenderWindow(false);
+
+    EXPECT_THAT(sdl->calls, ElementsAreArray(ClosingCalls));
+    EXPECT_EQ(tickTimer, 0);
+    EXPECT_THAT(capturedMessages, IsEmpty());
+}
+
+// The window manager's frame is taken off the inside, so that the outside
+// comes to the size asked for; with no frame told, nothing is changed.
+struct FrameCase {
+    const char* name;
+    bool told;
+    int top, left, bottom, right;
+    const char* sizeSet; // nullptr: none
+};
+
+TEST_F(RenderWindow, TheOuterSizeIsFittedToTheFrame) {
+    const FrameCase cases[] = {
+        {"a frame", true, 30, 1, 2, 4, "SDL_SetWindowSize(window,795,568)"},
+        {"a caption only", true, 20, 0, 0, 0, "SDL_SetWindowSize(window,800,580)"},
+        {"no frame", true, 0, 0, 0, 0, nullptr},
+        {"no window manager", false, 9, 9, 9, 9, nullptr},
+    };
+    for (const FrameCase& frame : cases) {
+        SCOPED_TRACE(frame.name);
+        Record();
+        sdl->bordersTold = frame.told;
+        sdl->top = frame.top;
+        sdl->left = frame.left;
+        sdl->bottom = frame.bottom;
+        sdl->right = frame.right;
+
+        ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+
+        std::vector<std::string> sized;
+        for (const std::string& call : sdl->calls)
+            if (call.rfind("SDL_SetWindowSize", 0) == 0)
+                sized.push_back(call);
+        if (frame.sizeSet == nullptr)
+            EXPECT_THAT(sized, IsEmpty());
+        else
+            EXPECT_THAT(sized, ElementsAre(frame.sizeSet));
+        // The projection still comes after, for the size asked for.
+        EXPECT_EQ(sdl->calls.at(sdl->calls.size() - 2), "ResizeScene(800,600)");
+        CloseRenderWindow(false);
+    }
+}
+
+// What the context reports decides: a back buffer, 16 depth bits or more and
+// a stencil bit or more, as the drawing needs; else all is released before
+// the message.
+struct FormatCase {
+    int doubleBuffer, depthBits, stencilBits;
+    bool taken;
+};
+
+TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
+    const FormatCase cases[] = {
+        {1, 16, 1, true}, {1, 24, 8, true},  {1, 32, 1, true},  {1, 15, 8, false},
+        {1, 0, 8, false}, {1, 24, 0, false}, {0, 24, 8, false}, {0, 16, 1, false},
+    };
+    for (const FormatCase& format : cases) {
+        SCOPED_TRACE(testing::Message() << "double " << format.doubleBuffer << ", depth "
+                                        << format.depthBits << ", stencil " << format.stencilBits);
+        Record();
+        sdl->doubleBuffer = format.doubleBuffer;
+        sdl->depthBits = format.depthBits;
+        sdl->stencilBits = format.stencilBits;
+
+        const bool opened = OpenRenderWindow(800, 600, false, 32);
+
+        EXPECT_EQ(opened, format.taken);
+        if (opened) {
+            EXPECT_THAT(sdl->calls, ElementsAreArray(OpeningCalls));
+            CloseRenderWindow(false);
+            continue;
+        }
+        std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 5);
+        expected.insert(expected.end(),
+                        {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
+                         "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)",
+                         "box(Unable to find a suitable pixel format)"});
+        EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
+        EXPECT_THAT(capturedMessages,
+                    ElementsAre(CapturedMessage{"Unable to find a suitable pixel format", "Error",
+                                                ErrorBox}));
+        EXPECT_EQ(tickTimer, 0);
+    }
+}
+
+// Each failure releases what was made, in reverse order, before its message.
+struct OpenFailure {
+    const char* failing;
+    const char* message;
+    std::vector<std::string> afterFailure;
+};
+
+TEST_F(RenderWindow, EachFailureReleasesWhatWasMadeBeforeItsMessage) {
+    const OpenFailure failures[] = {
+        {"SDL_InitSubSystem", "Failed to register the window class!", {}},
+        {"SDL_CreateWindow",
+         "Unable to create window!",
+         {"SDL_GL_MakeCurrent(null,null)", "SDL_QuitSubSystem(0x21)"}},
+        {"SDL_GL_CreateContext",
+         "Unable to create an OpenGL rendering context",
+         {"SDL_GL_MakeCurrent(window,null)", "SDL_DestroyWindow(window)",
+          "SDL_QuitSubSystem(0x21)"}},
+        {"SDL_GL_MakeCurrent",
+         "Unable to activate OpenGL rendering context",
+         {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
+          "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)"}},
+    };
+    for (const OpenFailure& failure : failures) {
+        SCOPED_TRACE(failure.failing);
+        Record();
+        sdl->failing = failure.failing;
+
+        EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
+
+        // Up to the failing call, as on the way in; then the releases.
+        std::vector<std::string> expected;
+        for (const std::string& call : OpeningCalls) {
+            expected.push_back(call);
+            if (call.rfind(failure.failing, 0) == 0)
+                break;
+        }
+        expected.insert(expected.end(), failure.afterFailure.begin(), failure.afterFailure.end());
+        expected.push_back(std::string("box(") + failure.message + ")");
+        EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
+        EXPECT_THAT(capturedMessages,
+                    ElementsAre(CapturedMessage{failure.message, "Error", ErrorBox}));
+        EXPECT_EQ(fakeScene.initCalls, 0);
+        SDL_Quit();
+    }
+}
+
+// The loop's own window: 800 by 600, windowed, 32 colour bits; each frame
+// presented in it; closed in reverse order once Escape has been seen.
+TEST_F(RenderWindow, TheLoopOpensTheDemosWindowAndClosesItAtTheEnd) {
+    fakeScene.onDraw = [] {
+        if (fakeScene.framesDrawn == 1) {
+            SDL_Event escape{};
+            escape.type = SDL_KEYDOWN;
+            escape.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&escape);
+        }
+    };
+
+    EXPECT_EQ(RunApplication(), 0);
+
+    EXPECT_FALSE(windowOpenFailed);
+    EXPECT_EQ(fakeScene.framesDrawn, 2);
+    // Fitting the outer size changed the inside, and the loop hands that
+    // change to the scene before its first frame.
+    std::vector<std::string> expected = OpeningCalls;
+    expected.insert(expected.end(), {"ResizeScene(790,571)", "SDL_GL_SwapWindow(window)",
+                                     "SDL_GL_SwapWindow(window)"});
+    expected.insert(expected.end(), ClosingCalls.begin(), ClosingCalls.end());
+    EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
+    EXPECT_EQ(sdl->asked.at(SDL_GL_RED_SIZE), 8);
+}
+
+// SDL's box stands for the Windows one: no owner, the same caption and
+// text, the stop icon where Windows shows one and the plain information
+// kind where it shows none (SDL has no box without an icon).
+TEST_F(RenderWindow, BoxesHaveNoOwnerAndTheIconOfTheirKind) {
+    // With the window open, which the boxes must still not belong to.
+    ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+    testing::internal::CaptureStderr();
+    ShowMessageSdl("Unable to create window!", "Error", MessageOk | MessageIconError);
+    ShowMessageSdl("Unable to load background.bmp", "Loading Textures", MessageOk);
+    ShowMessageSdl("Error reading palette", "BMP Unit", MessageOk);
+    ShowFatalMessageSdl("\r\nRunError #203 at 0040A1B2\r\n", "Error!",
+                        MessageTaskModal | MessageIconError);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_THAT(
+        sdl->boxes,
+        ElementsAre(ShownSdlBox{0x10, "Error", "Unable to create window!", false}, // ERROR
+                    ShownSdlBox{0x40, "Loading Textures", "Unable to load background.bmp",
+                                false}, // INFORMATION
+                    ShownSdlBox{0x40, "BMP Unit", "Error reading palette", false},
+                    ShownSdlBox{0x10, "Error!", "\r\nRunError #203 at 0040A1B2\r\n", false}));
+
+    // Inside the fault handler (its signal blocked) the line alone.
+    sigset_t segv, old;
+    sigemptyset(&segv);
+    sigaddset(&segv, SIGSEGV);
+    sigprocmask(SIG_BLOCK, &segv, &old);
+    testing::internal::CaptureStderr();
+    ShowFatalMessageSdl("\r\nRunError #216 at 00401000\r\n", "Error!",
+                        MessageTaskModal | MessageIconError);
+    testing::internal::GetCapturedStderr();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    EXPECT_EQ(sdl->boxes.size(), 4u);
+    CloseRenderWindow(false);
 }
 
 } // namespace

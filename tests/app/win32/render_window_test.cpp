@@ -29,8 +29,16 @@ TEST_F(RenderWindowTest, OpensWithTheRecordsAndInTheOrderOfTheDemo) {
     EXPECT_THAT(recorder->Names(), ElementsAreArray(OpeningCalls));
     EXPECT_THAT(recorder->calls[1], "LoadCursorA(null,32512)");
     EXPECT_EQ(recorder->calls[2], "ShowCursor(0)");
-    EXPECT_EQ(recorder->calls[10], "SetTimer(1,1000,null)");
-    EXPECT_EQ(recorder->calls[11], "ShowWindow(5)");
+    // Each call gets the window or device context just made.
+    EXPECT_EQ(recorder->calls[5], "GetDC(window)");
+    EXPECT_EQ(recorder->calls[6], "ChoosePixelFormat(dc)");
+    EXPECT_EQ(recorder->calls[7], "SetPixelFormat(dc)");
+    EXPECT_EQ(recorder->calls[8], "wglCreateContext(dc)");
+    EXPECT_EQ(recorder->calls[9], "wglMakeCurrent(dc,rc)");
+    EXPECT_EQ(recorder->calls[10], "SetTimer(window,1,1000,null)");
+    EXPECT_EQ(recorder->calls[11], "ShowWindow(window,5)");
+    EXPECT_EQ(recorder->calls[12], "SetForegroundWindow(window)");
+    EXPECT_EQ(recorder->calls[13], "SetFocus(window)");
     EXPECT_THAT(recorder->boxes, IsEmpty());
 
     const WNDCLASSA& windowClass = *recorder->registeredClass;
@@ -116,7 +124,7 @@ TEST_F(RenderWindowTest, ANormalCloseReleasesInReverseOrderQuietlyAndLeavesTheDi
 
     CloseRenderWindow(false);
 
-    EXPECT_THAT(recorder->calls, ElementsAre("wglMakeCurrent(dc,null)", "wglDeleteContext(set)",
+    EXPECT_THAT(recorder->calls, ElementsAre("wglMakeCurrent(dc,null)", "wglDeleteContext(rc)",
                                              "ReleaseDC(window,dc)", "DestroyWindow(window)",
                                              "UnregisterClassA(OpenGL)"));
     EXPECT_EQ(recorder->unregisterInstance, GetModuleHandleA(nullptr));
@@ -317,7 +325,7 @@ TEST_P(FullscreenTest, UsesAPopupHidesTheCursorTwiceAndRestoresBothOnClosing) {
     recorder->calls.clear();
     CloseRenderWindow(true);
     EXPECT_THAT(recorder->calls, ElementsAre("ChangeDisplaySettingsA(null,0)", "ShowCursor(1)",
-                                             "wglMakeCurrent(dc,null)", "wglDeleteContext(set)",
+                                             "wglMakeCurrent(dc,null)", "wglDeleteContext(rc)",
                                              "ReleaseDC(window,dc)", "DestroyWindow(window)",
                                              "UnregisterClassA(OpenGL)"));
     EXPECT_THAT(recorder->boxes, IsEmpty());

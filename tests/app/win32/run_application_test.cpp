@@ -4,8 +4,12 @@
 #include "app/win32/internal.h"
 #include "core/fault.h"
 #include "tests/app/win32/shell_fixture.h"
+#include "tests/render/gl_recorder.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <optional>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -54,6 +58,8 @@ TEST_F(RunApplicationTest, EachPassTakesOneMessageAndDrawsOnlyWhenNoneWaits) {
                             "ReleaseDC", "DestroyWindow", "UnregisterClassA"));
     // No filter, every message, removed.
     EXPECT_EQ(recorder->calls[recorder->calls.size() - 6], "PeekMessageA(null,0,0,1)");
+    // Each frame is presented on the window's device context.
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "SwapBuffers(dc)"), 2);
     EXPECT_THAT(recorder->boxes, IsEmpty());
 }
 
@@ -146,17 +152,71 @@ TEST_F(RunApplicationTest, TheProcessEndsWithZeroAfterANormalEnd) {
     // Double precision, as a process starts on Windows.
     const uint16_t saved = GetFpuControlWord();
     SetFpuControlWord(0x027F);
+    // The control word as the scene's set-up meets it: at InitScene's first
+    // call, so the word must be set before the window is opened.
+    std::optional<uint16_t> wordInInitScene;
+    GlRecorder glCalls(GlRecorder::Mode::Forward);
+    glCalls.onCall = [&](const GlCall& call) {
+        if (call.name == "glClearColor" && !wordInInitScene)
+            wordInInitScene = GetFpuControlWord();
+    };
 
     EXPECT_EQ(StartProgram(GetModuleHandleA(nullptr)), 0);
 
+    const uint16_t wordAfterwards = GetFpuControlWord();
+    SetFpuControlWord(saved);
     EXPECT_EQ(recorder->swaps, 1);
-    // Start-up counted from zero and set the program's instance and FPU.
+    // Start-up counted from zero and set the program's instance.
     EXPECT_EQ(frameCount, 1);
     EXPECT_EQ(appInstance, GetModuleHandleA(nullptr));
-    // Bit 6 is reserved and reads as set on x87.
-    EXPECT_EQ(GetFpuControlWord() & 0x1F3F, ProgramFpuControlWord & 0x1F3F);
-    SetFpuControlWord(saved);
+    // All exceptions masked, 64-bit significand, round to nearest; bit 6 is
+    // reserved and reads as set on x87, so it is left out.
+    ASSERT_TRUE(wordInInitScene.has_value());
+    EXPECT_EQ(*wordInInitScene & 0xFFBF, 0x133F);
+    EXPECT_EQ(wordAfterwards & 0xFFBF, 0x133F);
     EXPECT_EQ(recorder->unregisterInstance, GetModuleHandleA(nullptr));
+}
+
+// The loop's own window: 800 by 600 outer pixels, windowed, 32 colour bits,
+// and the scene's projection set for that size just before its set-up.
+TEST_F(RunApplicationTest, OpensTheDemosWindowWindowedAt800By600With32Bits) {
+    recorder->peeks = {NoMessage(), Message(WM_QUIT)};
+    GlRecorder glCalls(GlRecorder::Mode::Forward);
+
+    EXPECT_EQ(RunApplication(), 0);
+
+    ASSERT_TRUE(recorder->createdWindow.has_value());
+    EXPECT_EQ(recorder->createdWindow->width, 800);
+    EXPECT_EQ(recorder->createdWindow->height, 600);
+    // The windowed styles, and no display switch on the way in or out.
+    EXPECT_EQ(recorder->createdWindow->style, 0x06CF0000u);
+    EXPECT_EQ(recorder->createdWindow->exStyle, 0x00040100u);
+    const std::vector<std::string> names = recorder->Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ChangeDisplaySettingsA"), 0);
+    EXPECT_THAT(std::vector<std::string>(names.begin(), names.begin() + 3),
+                ElementsAre("GetModuleHandleA", "LoadCursorA", "ShowCursor"));
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "ShowCursor(0)"), 1);
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "ShowCursor(1)"), 0);
+    ASSERT_TRUE(recorder->chosenFormat.has_value());
+    EXPECT_EQ(recorder->chosenFormat->cColorBits, 32);
+    // The frame was presented on the window's device context.
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "SwapBuffers(dc)"), 1);
+
+    // The last viewport and projection before InitScene's first call.
+    const auto init = std::find_if(glCalls.calls.begin(), glCalls.calls.end(),
+                                   [](const GlCall& call) { return call.name == "glClearColor"; });
+    ASSERT_NE(init, glCalls.calls.end());
+    ASSERT_GE(init - glCalls.calls.begin(), 6);
+    EXPECT_TRUE(SameCalls(std::vector<GlCall>(init - 6, init),
+                          {
+                              Call("glViewport", {Int(0), Int(0), Int(800), Int(600)}),
+                              Call("glMatrixMode", {Int(0x1701)}),
+                              Call("glLoadIdentity"),
+                              Call("gluPerspective", {Double(45.0), DoubleBits(0x3FF5555555555555),
+                                                      Double(1.0), Double(100.0)}),
+                              Call("glMatrixMode", {Int(0x1700)}),
+                              Call("glLoadIdentity"),
+                          }));
 }
 
 } // namespace

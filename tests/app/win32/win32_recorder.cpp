@@ -17,6 +17,17 @@ const char* Null(const void* p) {
     return p == nullptr ? "null" : "set";
 }
 
+// A handle as the call got it: the shell's own, none, or some other one.
+const char* Window(HWND window) {
+    return window == nullptr ? "null" : window == windowHandle ? "window" : "other";
+}
+const char* Dc(HDC dc) {
+    return dc == nullptr ? "null" : dc == deviceContext ? "dc" : "other";
+}
+const char* Rc(HGLRC context) {
+    return context == nullptr ? "null" : context == renderContext ? "rc" : "other";
+}
+
 void Note(const std::string& call) {
     recorder.calls.push_back(call);
 }
@@ -90,29 +101,29 @@ HWND WINAPI FakeCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, D
 }
 
 BOOL WINAPI FakeDestroyWindow(HWND window) {
-    Note(std::string("DestroyWindow(") + (window == windowHandle ? "window" : "other") + ")");
+    Note(std::string("DestroyWindow(") + Window(window) + ")");
     const BOOL done = Answered("DestroyWindow", Real().DestroyWindow(window));
     return recorder.ShouldFail("DestroyWindow") ? FALSE : done;
 }
 
 BOOL WINAPI FakeShowWindow(HWND window, int command) {
-    Note("ShowWindow(" + std::to_string(command) + ")");
+    Note(std::string("ShowWindow(") + Window(window) + "," + std::to_string(command) + ")");
     return Real().ShowWindow(window, command);
 }
 
 BOOL WINAPI FakeSetForegroundWindow(HWND window) {
-    Note("SetForegroundWindow");
+    Note(std::string("SetForegroundWindow(") + Window(window) + ")");
     return Real().SetForegroundWindow(window);
 }
 
 HWND WINAPI FakeSetFocus(HWND window) {
-    Note("SetFocus");
+    Note(std::string("SetFocus(") + Window(window) + ")");
     return Real().SetFocus(window);
 }
 
 UINT_PTR WINAPI FakeSetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC callback) {
-    Note("SetTimer(" + std::to_string(id) + "," + std::to_string(period) + "," +
-         (callback == nullptr ? "null" : "set") + ")");
+    Note(std::string("SetTimer(") + Window(window) + "," + std::to_string(id) + "," +
+         std::to_string(period) + "," + (callback == nullptr ? "null" : "set") + ")");
     return Real().SetTimer(window, id, period, callback);
 }
 
@@ -170,21 +181,20 @@ LRESULT WINAPI FakeDefWindowProcA(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 HDC WINAPI FakeGetDC(HWND window) {
-    Note("GetDC");
+    Note(std::string("GetDC(") + Window(window) + ")");
     if (recorder.ShouldFail("GetDC"))
         return nullptr;
     return Real().GetDC(window);
 }
 
 int WINAPI FakeReleaseDC(HWND window, HDC dc) {
-    Note(std::string("ReleaseDC(") + (window == windowHandle ? "window" : "other") + "," +
-         (dc == deviceContext ? "dc" : "other") + ")");
+    Note(std::string("ReleaseDC(") + Window(window) + "," + Dc(dc) + ")");
     const int done = Answered("ReleaseDC", Real().ReleaseDC(window, dc));
     return recorder.ShouldFail("ReleaseDC") ? 0 : done;
 }
 
 int WINAPI FakeChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format) {
-    Note("ChoosePixelFormat");
+    Note(std::string("ChoosePixelFormat(") + Dc(dc) + ")");
     recorder.chosenFormat = *format;
     if (recorder.ShouldFail("ChoosePixelFormat"))
         return 0;
@@ -193,7 +203,7 @@ int WINAPI FakeChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format) {
 }
 
 BOOL WINAPI FakeSetPixelFormat(HDC dc, int number, const PIXELFORMATDESCRIPTOR* format) {
-    Note("SetPixelFormat");
+    Note(std::string("SetPixelFormat(") + Dc(dc) + ")");
     recorder.setFormat = *format;
     recorder.setFormatNumber = number;
     if (recorder.ShouldFail("SetPixelFormat"))
@@ -202,7 +212,7 @@ BOOL WINAPI FakeSetPixelFormat(HDC dc, int number, const PIXELFORMATDESCRIPTOR* 
 }
 
 BOOL WINAPI FakeSwapBuffers(HDC dc) {
-    Note("SwapBuffers");
+    Note(std::string("SwapBuffers(") + Dc(dc) + ")");
     recorder.elapsedAtSwap.push_back(elapsedTime);
     const BOOL done = Real().SwapBuffers(dc);
     ++recorder.swaps;
@@ -212,15 +222,14 @@ BOOL WINAPI FakeSwapBuffers(HDC dc) {
 }
 
 HGLRC WINAPI FakeWglCreateContext(HDC dc) {
-    Note("wglCreateContext");
+    Note(std::string("wglCreateContext(") + Dc(dc) + ")");
     if (recorder.ShouldFail("wglCreateContext"))
         return nullptr;
     return Real().wglCreateContext(dc);
 }
 
 BOOL WINAPI FakeWglMakeCurrent(HDC dc, HGLRC context) {
-    Note(std::string("wglMakeCurrent(") + (dc != nullptr && dc == deviceContext ? "dc" : Null(dc)) +
-         "," + Null(context) + ")");
+    Note(std::string("wglMakeCurrent(") + Dc(dc) + "," + Rc(context) + ")");
     // Making current acquires; with a null context it releases, which the
     // fake still does when told to report failure.
     if (context != nullptr) {
@@ -233,7 +242,7 @@ BOOL WINAPI FakeWglMakeCurrent(HDC dc, HGLRC context) {
 }
 
 BOOL WINAPI FakeWglDeleteContext(HGLRC context) {
-    Note(std::string("wglDeleteContext(") + Null(context) + ")");
+    Note(std::string("wglDeleteContext(") + Rc(context) + ")");
     const BOOL done = Answered("wglDeleteContext", Real().wglDeleteContext(context));
     return recorder.ShouldFail("wglDeleteContext") ? FALSE : done;
 }

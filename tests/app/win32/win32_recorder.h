@@ -49,8 +49,10 @@ PeekAnswer NoMessage();
 PeekAnswer Message(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 struct Win32Recorder {
-    // Calls in order, by name; a few carry their telling argument, as in
-    // "ShowCursor(0)" or "wglMakeCurrent(dc,null)".
+    // Calls in order, by name, most with their telling arguments, as in
+    // "ShowCursor(0)" or "wglMakeCurrent(dc,null)". Handles are named for
+    // what they are: "window", "dc" and "rc" for the shell's own (the
+    // globals as they stand at the call), "null", or "other".
     std::vector<std::string> calls;
     std::vector<ShownBox> boxes;
     // What the real functions answered, by name, last call wins.
