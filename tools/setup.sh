@@ -45,6 +45,13 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   NEED_UPDATE=1
 fi
 
+# npm runs the web tests' driver. Where Node.js came with npm from elsewhere
+# (NodeSource, nvm) Debian's npm would conflict with it, so it is asked for
+# only when there is no npm at all.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
+
 missing=()
 for package in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
