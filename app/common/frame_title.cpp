@@ -1,6 +1,7 @@
 #include "app/common/frame_title.h"
 
 #include "app/common/shell.h"
+#include "core/state.h"
 
 #include <cmath>
 
@@ -25,4 +26,11 @@ CountedString FrameRateTitle(int32_t frames) {
     const CountedString tail = MakeCountedString(" FPS]");
     return JoinCountedStrings(JoinCountedStrings(head, CountedFromInteger(FrameRate(frames))),
                               tail);
+}
+
+const char* TakeFrameRateTitle() {
+    static char title[256];
+    CopyToBuffer(FrameRateTitle(frameCount), title);
+    frameCount = 0;
+    return title;
 }

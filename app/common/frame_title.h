@@ -11,3 +11,8 @@ int32_t FrameRate(int32_t frames);
 
 // WindowTitle + "   [" + FrameRate(frames) + " FPS]".
 CountedString FrameRateTitle(int32_t frames);
+
+// The one-second tick's work for shells that set their title from a text of
+// their own: the title for frameCount, kept in a buffer of this function's
+// (textBuffer may be in use), and frameCount counted afresh.
+const char* TakeFrameRateTitle();

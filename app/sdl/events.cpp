@@ -64,11 +64,7 @@ uint32_t PostTick(uint32_t interval, void*) {
 // The tick's work: the frame rate of the last second into the window title,
 // and counting afresh.
 void WriteFrameRateTitle() {
-    // The handler's own buffer, as on Windows: textBuffer may be in use.
-    static char title[256];
-    CopyToBuffer(FrameRateTitle(frameCount), title);
-    SDL_SetWindowTitle(renderWindow, title);
-    frameCount = 0;
+    SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {

@@ -55,11 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinDropPicture(const char* fileName) {
 }
 
 void FrameRateTick() {
-    // The handler's own buffer, as on Windows: textBuffer may be in use.
-    static char title[256];
-    CopyToBuffer(FrameRateTitle(frameCount), title);
-    quorrelin_page_title(title);
-    frameCount = 0;
+    quorrelin_page_title(TakeFrameRateTitle());
 }
 
 void HandleFrameKeys() {}

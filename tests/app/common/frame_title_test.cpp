@@ -1,6 +1,8 @@
 // The frame-rate title text, and a frame rate that cannot overflow.
 #include "app/common/frame_title.h"
 
+#include "core/state.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -25,6 +27,15 @@ TEST(FrameRateTitleTest, IsHeadNumberAndTail) {
     EXPECT_EQ(Text(FrameRateTitle(0)), "Quorrelin by Orbelund   [0 FPS]");
     EXPECT_EQ(Text(FrameRateTitle(2147483647)), "Quorrelin by Orbelund   [2147483647 FPS]");
     EXPECT_EQ(Text(FrameRateTitle(-7)), "Quorrelin by Orbelund   [-7 FPS]");
+}
+
+// The tick's title is that of the frames counted so far, and the next second
+// counts from nothing.
+TEST(TakeFrameRateTitleTest, TitlesTheCountThenStartsAfresh) {
+    frameCount = 42;
+    EXPECT_STREQ(TakeFrameRateTitle(), "Quorrelin by Orbelund   [42 FPS]");
+    EXPECT_EQ(frameCount, 0);
+    EXPECT_STREQ(TakeFrameRateTitle(), "Quorrelin by Orbelund   [0 FPS]");
 }
 
 } // namespace
