@@ -21,6 +21,21 @@ function(quorrelin_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# quorrelin_host_program(<output> <source> [DEPENDS files...]): builds a
+# program of our own for the build machine with its own compiler, for a
+# cross-compiled build whose programs cannot run here. Same warnings, as
+# errors; includes from the root as everywhere.
+function(quorrelin_host_program output source)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  find_program(QUORRELIN_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+  get_filename_component(name ${output} NAME)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${QUORRELIN_HOST_CXX} -std=c++17 -O2 -Wall -Wextra -Wshadow -Wpedantic -Werror
+            -I${PROJECT_SOURCE_DIR} -o ${output} ${source}
+    DEPENDS ${source} ${ARG_DEPENDS}
+    COMMENT "Building ${name} for the build machine")
+endfunction()
+
 # GL to build against: opengl32/glu32 on Windows, the system's libGL/libGLU
 # natively (found in the top CMakeLists.txt). The browser has no GL 1.1: there
 # QUORRELIN_HAVE_GL is false and only the WebGL 2 renderer draws.

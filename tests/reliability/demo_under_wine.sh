@@ -4,6 +4,7 @@
 #   demo_start <windows build dir>   sets demo_pid, demo_window
 #   demo_title                       the window's title now
 #   demo_new_title                   waits for the next title that reports frames
+#                                    (the one before in demo_title_before)
 #   demo_stop                        Escape, then sets demo_exit
 # Uses the Wine session of the caller, or starts one.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/session.sh"
@@ -48,9 +49,8 @@ _demo_title_moved() {
 # demo_new_title [seconds=10]: true once the title has changed to a new
 # frame-rate report, so the demo is still drawing and ticking.
 demo_new_title() {
-  local before
-  before=$(demo_title)
-  session_until "${1:-10}" _demo_title_moved "$before"
+  demo_title_before=$(demo_title)
+  session_until "${1:-10}" _demo_title_moved "$demo_title_before"
 }
 
 demo_stop() {
