@@ -1,13 +1,13 @@
 // The platform seam in the browser. Files come from Emscripten's in-memory
-// file system, where the page puts the fetched background.bmp and every
-// dropped picture; boxes are the page's own dialogs, which cannot hold the
-// program up, so a message returns at once and stays on the page.
+// file system, where the page puts the fetched picture and every dropped
+// one, and are read with the POSIX calls as natively; boxes are the page's
+// own dialogs, which cannot hold the program up, so a message returns at
+// once and stays on the page.
 #include "core/platform.h"
 
-#include <cstdlib>
+#include "core/posix_calls.h"
+
 #include <emscripten/emscripten.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 // The page's side (platform_web.js).
 extern "C" {
@@ -19,45 +19,8 @@ void quorrelin_page_stopped(int32_t code);
 
 namespace {
 
-// Descriptors travel one above their value so that 0 is not "no file".
-PlatformFile ToHandle(int fd) {
-    return reinterpret_cast<PlatformFile>(static_cast<intptr_t>(fd) + 1);
-}
-int ToDescriptor(PlatformFile file) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(file) - 1);
-}
-
-PlatformFile OpenFileWeb(const char* name) {
-    int fd = open(name, O_RDONLY);
-    return fd < 0 ? nullptr : ToHandle(fd);
-}
-
-// A short count means the end of the file, as ReadFile gives on a disk file.
-uint32_t ReadFileWeb(PlatformFile file, void* buffer, uint32_t count) {
-    uint32_t total = 0;
-    while (total < count) {
-        ssize_t got = read(ToDescriptor(file), static_cast<char*>(buffer) + total, count - total);
-        if (got <= 0)
-            break;
-        total += static_cast<uint32_t>(got);
-    }
-    return total;
-}
-
-void CloseFileWeb(PlatformFile file) {
-    close(ToDescriptor(file));
-}
-
 void ShowMessageWeb(const char* text, const char* caption, unsigned type) {
     quorrelin_page_message(text, caption, type);
-}
-
-void* AllocateWeb(size_t size) {
-    return std::malloc(size);
-}
-
-void ReleaseWeb(void* block) {
-    std::free(block);
 }
 
 // The page keeps showing what was said; the module ends and runs no more.
@@ -69,13 +32,13 @@ void ExitProcessWeb(int code) {
 // Each entry by its name, so that two of one type cannot change places.
 constexpr PlatformApi WebPlatform() {
     PlatformApi api{};
-    api.openFile = OpenFileWeb;
-    api.readFile = ReadFileWeb;
-    api.closeFile = CloseFileWeb;
+    api.openFile = OpenFilePosix;
+    api.readFile = ReadFilePosix;
+    api.closeFile = CloseFilePosix;
     api.showMessage = ShowMessageWeb;
     api.showFatalMessage = ShowMessageWeb;
-    api.allocate = AllocateWeb;
-    api.release = ReleaseWeb;
+    api.allocate = AllocatePosix;
+    api.release = ReleasePosix;
     api.exitProcess = ExitProcessWeb;
     return api;
 }

@@ -1,21 +1,17 @@
 #include "mesh/shape_list.h"
 
 #include "core/state.h"
-#include "mesh/quads.h"
-#include "mesh/tube.h"
-#include "render/gl_api.h"
+#include "gl/gl_api.h"
+#include "mesh/tube_mesh.h"
 
 void BuildShapeList(float fundamentalAmplitude, float harmonicAmplitude, float tubeRadius) {
     // All working storage lives on this call's stack; only the list outlives it.
-    VertexPosition vertexPositions[TubeVertexCount];
-    VertexColour vertexColours[TubeVertexCount];
+    TubeVertex vertices[TubeVertexCount];
     int32_t vertexCount;
-    GenerateTube(fundamentalAmplitude, harmonicAmplitude, tubeRadius, vertexPositions,
-                 vertexColours, vertexCount);
-
     int32_t quadIndices[QuadCorners * QuadCapacity];
     int32_t quadCount;
-    AssembleQuads(vertexPositions, vertexCount, quadIndices, quadCount);
+    BuildTubeMesh(fundamentalAmplitude, harmonicAmplitude, tubeRadius, vertices, vertexCount,
+                  quadIndices, quadCount);
 
     // Stored unchecked: a zero name simply draws nothing later.
     const GLuint name = gl.GenLists(1);
@@ -23,12 +19,9 @@ void BuildShapeList(float fundamentalAmplitude, float harmonicAmplitude, float t
     gl.NewList(name, GL_COMPILE);
     gl.Begin(GL_QUADS);
     for (int32_t entry = 0; entry < QuadCorners * quadCount; ++entry) {
-        const int32_t v = quadIndices[entry];
-        const VertexColour& colour = vertexColours[v];
-        const VertexPosition& position = vertexPositions[v];
-        // Red is doubled and passed unclamped; the tube's warm tint comes from it.
-        gl.Color3f(2.0f * colour.red, colour.green, colour.blue);
-        gl.Vertex3f(position.x, position.y, position.z);
+        const TubeVertex& vertex = vertices[quadIndices[entry]];
+        gl.Color3f(vertex.red, vertex.green, vertex.blue);
+        gl.Vertex3f(vertex.x, vertex.y, vertex.z);
     }
     gl.End();
     gl.EndList();

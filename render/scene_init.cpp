@@ -5,7 +5,8 @@
 #include "core/counted_string.h"
 #include "core/state.h"
 #include "mesh/shape_list.h"
-#include "render/gl_api.h"
+#include "gl/gl_api.h"
+#include "render/scene_constants.h"
 #include "texture/texture_file.h"
 
 void InitScene() {
@@ -16,10 +17,10 @@ void InitScene() {
     gl.DepthFunc(GL_LESS);
     gl.Enable(GL_STENCIL_TEST);
     gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    BuildShapeList(2.0f, 4.0f, 1.0f);
+    BuildShapeList(TubeFundamentalAmplitude, TubeHarmonicAmplitude, TubeRadius);
     gl.Enable(GL_TEXTURE_2D);
     // Without a picture this does not return: it tells the user and ends.
-    LoadTextureFile(MakeCountedString("background.bmp"), backgroundTexture);
+    LoadTextureFile(MakeCountedString(PictureFileName), backgroundTexture);
     // DrawScene never binds; whatever the loader left bound, this is the one.
     gl.BindTexture(GL_TEXTURE_2D, backgroundTexture);
 }

@@ -2,7 +2,8 @@
 // selected and reset for the frame.
 #include "render/scene.h"
 
-#include "render/gl_api.h"
+#include "gl/gl_api.h"
+#include "render/scene_constants.h"
 
 void ResizeScene(int32_t width, int32_t height) {
     // A minimised window reports height 0; keep the division defined.
@@ -14,7 +15,7 @@ void ResizeScene(int32_t width, int32_t height) {
     // Formed at extended precision, handed over as a double. A width of 0
     // passes aspect 0 on unchanged.
     const long double aspect = static_cast<long double>(width) / static_cast<long double>(height);
-    gl.gluPerspective(45.0, static_cast<double>(aspect), 1.0, 100.0);
+    gl.gluPerspective(FieldOfViewDegrees, static_cast<double>(aspect), NearDistance, FarDistance);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
 }

@@ -2,22 +2,15 @@
 
 #include "core/counted_string.h"
 #include "core/memory.h"
-#include "core/platform.h"
-#include "render/gl_api.h"
-#include "texture/bmp_reader.h"
+#include "gl/gl_api.h"
+#include "texture/required_bitmap.h"
 
 bool LoadTextureFile(CountedString fileName, uint32_t& texture) {
     int32_t width = 0;
     int32_t height = 0;
     uint8_t* pixelData = nullptr;
-    LoadBitmapFile(fileName, width, height, pixelData);
-    if (pixelData == nullptr) {
-        CopyToBuffer(JoinCountedStrings(MakeCountedString("Unable to load "), fileName),
-                     textBuffer);
-        platform.showMessage(textBuffer, "Loading Textures", MessageOk);
-        // No picture, no demo: the window and context go with the process.
-        EndProcess(1);
-    }
+    // Without a picture this does not return.
+    LoadRequiredBitmap(fileName, width, height, pixelData);
 
     GLuint name = 0;
     gl.GenTextures(1, &name);

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -56,13 +55,8 @@ Colour Pixel(int xi, int yi) {
     return c;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s output.bmp\n", argv[0]);
-        return 2;
-    }
+// The whole file: its two headers, then the rows bottom-up, blue first.
+std::vector<uint8_t> Background() {
     const uint32_t imageBytes = 3u * Size * Size;
     std::vector<uint8_t> file;
     file.push_back('B');
@@ -90,5 +84,11 @@ int main(int argc, char** argv) {
             file.push_back(picture::Byte(c.r));
         }
     }
-    return picture::WriteFile(argv[1], file) ? 0 : 1;
+    return file;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return picture::WriteGenerated(argc, argv, "output.bmp", Background);
 }

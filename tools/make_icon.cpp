@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -143,13 +142,8 @@ std::vector<uint8_t> Image(int size) {
     return out;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s output.ico\n", argv[0]);
-        return 2;
-    }
+// The .ico: its header, one directory entry per image, then the images.
+std::vector<uint8_t> Icon() {
     std::vector<std::vector<uint8_t>> images;
     for (int size : Sizes)
         images.push_back(Image(size));
@@ -172,5 +166,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& image : images)
         file.insert(file.end(), image.begin(), image.end());
-    return picture::WriteFile(argv[1], file) ? 0 : 1;
+    return file;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return picture::WriteGenerated(argc, argv, "output.ico", Icon);
 }

@@ -1,5 +1,5 @@
-// What the picture generators share: colours, blending, and writing the
-// little-endian bytes of BMP-style files.
+// What the picture generators share: colours, blending, the little-endian
+// bytes of BMP-style files, and their main: one argument, the file to write.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,17 @@ inline bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
         return false;
     }
     return true;
+}
+
+// A generator's main: the file's bytes from draw, written to the one path
+// given. 2 for a wrong call, 1 when the file cannot be written, else 0.
+inline int WriteGenerated(int argc, char** argv, const char* outputName,
+                          std::vector<uint8_t> (*draw)()) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s %s\n", argv[0], outputName);
+        return 2;
+    }
+    return WriteFile(argv[1], draw()) ? 0 : 1;
 }
 
 } // namespace picture

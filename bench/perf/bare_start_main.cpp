@@ -5,7 +5,7 @@
 #include "bench/perf/bench_args.h"
 #include "bench/perf/bench_window.h"
 #include "core/state.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <cstdio>
 

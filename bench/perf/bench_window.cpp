@@ -1,7 +1,7 @@
 #include "bench/perf/bench_window.h"
 
 #include "core/state.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <cstdio>
 

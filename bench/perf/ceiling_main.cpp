@@ -5,7 +5,7 @@
 #include "bench/perf/bench_window.h"
 #include "bench/perf/frame_meter.h"
 #include "core/state.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 
 int main(int argc, char** argv) {
     BenchArgs args;

@@ -1,6 +1,6 @@
 #include "bench/perf/frame_meter.h"
 
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include "bench/perf/frame_meter.h"
 #include "core/fault.h"
 #include "core/state.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 
 #include <cstdio>

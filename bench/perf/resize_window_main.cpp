@@ -3,7 +3,7 @@
 // the size message that follows reaches its own window procedure.
 //   perf_resize_window width height
 #include "bench/perf/bench_args.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <cstdio>
 

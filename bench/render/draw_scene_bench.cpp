@@ -7,7 +7,7 @@
 #include "core/fault.h"
 #include "core/state.h"
 #include "core/platform.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 
 #include <windows.h>

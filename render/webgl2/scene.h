@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // Once, with the context current: lasting state, the tube's buffers, the
-// shaders and the picture "background.bmp". Without a picture it tells the
-// user ("Loading Textures") and ends the program with exit code 1.
+// shaders and the scene's picture. Without a picture it tells the user
+// ("Loading Textures") and ends the program with exit code 1.
 void InitWebGlScene();
 // Viewport and perspective for a size in pixels; a height of 0 counts as 1.
 // May come before InitWebGlScene, as the window's first size does.

@@ -5,13 +5,13 @@
 
 #include "core/counted_string.h"
 #include "core/memory.h"
-#include "core/platform.h"
 #include "core/state.h"
-#include "mesh/quads.h"
-#include "mesh/tube.h"
+#include "mesh/tube_mesh.h"
 #include "render/matrix.h"
+#include "render/scene_constants.h"
 #include "render/webgl2/scene_matrices.h"
 #include "texture/bmp_reader.h"
+#include "texture/required_bitmap.h"
 
 #include <GLES3/gl3.h>
 
@@ -70,20 +70,6 @@ void main() {
 }
 )";
 
-// The background square, counter-clockwise as seen from the eye: texture
-// coordinate, then position. t = 0 is the picture's first (bottom) row.
-constexpr GLfloat SquareCorners[4][5] = {
-    {0.0f, 0.0f, -5.0f, -5.0f, 0.0f},
-    {1.0f, 0.0f, 5.0f, -5.0f, 0.0f},
-    {1.0f, 1.0f, 5.0f, 5.0f, 0.0f},
-    {0.0f, 1.0f, -5.0f, 5.0f, 0.0f},
-};
-
-struct TubeVertex {
-    GLfloat x, y, z;
-    GLfloat red, green, blue;
-};
-
 struct SceneObjects {
     GLuint shapeProgram;
     GLint shapeTransform;
@@ -121,22 +107,12 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
 
 void BuildTubeBuffers() {
     // Working storage on this call's stack, as for the display list.
-    VertexPosition vertexPositions[TubeVertexCount];
-    VertexColour vertexColours[TubeVertexCount];
+    TubeVertex vertices[TubeVertexCount];
     int32_t vertexCount;
-    GenerateTube(2.0f, 4.0f, 1.0f, vertexPositions, vertexColours, vertexCount);
-
     int32_t quadIndices[QuadCorners * QuadCapacity];
     int32_t quadCount;
-    AssembleQuads(vertexPositions, vertexCount, quadIndices, quadCount);
-
-    TubeVertex vertices[TubeVertexCount];
-    for (int32_t v = 0; v < vertexCount; ++v) {
-        const VertexPosition& p = vertexPositions[v];
-        const VertexColour& c = vertexColours[v];
-        // Red doubled, as the display list records it.
-        vertices[v] = TubeVertex{p.x, p.y, p.z, 2.0f * c.red, c.green, c.blue};
-    }
+    BuildTubeMesh(TubeFundamentalAmplitude, TubeHarmonicAmplitude, TubeRadius, vertices,
+                  vertexCount, quadIndices, quadCount);
     GLushort indices[TubeIndexCount];
     for (int32_t q = 0; q < quadCount; ++q) {
         const int32_t* corner = &quadIndices[QuadCorners * q];
@@ -170,12 +146,13 @@ void BuildSquareBuffer() {
     glGenBuffers(1, &scene.squareBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, scene.squareBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(SquareCorners), SquareCorners, GL_STATIC_DRAW);
-    constexpr GLsizei stride = sizeof(SquareCorners[0]);
+    constexpr GLsizei stride = sizeof(SquareCorner);
     glEnableVertexAttribArray(PositionAttribute);
     glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(2 * sizeof(GLfloat)));
+                          reinterpret_cast<const void*>(offsetof(SquareCorner, x)));
     glEnableVertexAttribArray(TexCoordAttribute);
-    glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SquareCorner, s)));
     glBindVertexArray(0);
 }
 
@@ -206,18 +183,11 @@ void InitWebGlScene() {
     glUseProgram(scene.pictureProgram);
     glUniform1i(glGetUniformLocation(scene.pictureProgram, "picture"), 0);
 
-    const CountedString fileName = MakeCountedString("background.bmp");
     int32_t width = 0;
     int32_t height = 0;
     uint8_t* pixelData = nullptr;
-    LoadBitmapFile(fileName, width, height, pixelData);
-    if (pixelData == nullptr) {
-        // The GL 1.1 loader's words: no picture, no demo.
-        CopyToBuffer(JoinCountedStrings(MakeCountedString("Unable to load "), fileName),
-                     textBuffer);
-        platform.showMessage(textBuffer, "Loading Textures", MessageOk);
-        EndProcess(1);
-    }
+    // No picture, no demo: this does not return without one.
+    LoadRequiredBitmap(MakeCountedString(PictureFileName), width, height, pixelData);
     glGenTextures(1, &scene.picture);
     backgroundTexture = scene.picture;
     glActiveTexture(GL_TEXTURE0);

@@ -2,7 +2,7 @@
 // it in feedback mode: every quad, every corner's position and colour.
 #include "tests/support/gl_context.h"
 
-#include "render/gl.h"
+#include "gl/gl.h"
 #ifndef _WIN32
 #include <EGL/egl.h>
 #endif

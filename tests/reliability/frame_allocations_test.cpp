@@ -8,7 +8,7 @@
 // its stack, and to the program otherwise; the program's count must be zero.
 // The driver's own is printed: it is Mesa's to keep.
 #include "core/state.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/reliability/hostile_bmp.h"
 

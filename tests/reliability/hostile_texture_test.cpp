@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "tests/support/gl_context.h"
 
 namespace {

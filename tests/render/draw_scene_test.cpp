@@ -6,7 +6,7 @@
 #include "core/fault.h"
 #include "core/state.h"
 #include "mesh/shape_list.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
 

@@ -3,7 +3,7 @@
 // flat quarters.
 #pragma once
 
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <array>
 #include <cstdint>

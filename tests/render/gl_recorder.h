@@ -5,7 +5,7 @@
 // GL after writing it down, when a context is current.
 #pragma once
 
-#include "render/gl_api.h"
+#include "gl/gl_api.h"
 
 #include <gtest/gtest.h>
 

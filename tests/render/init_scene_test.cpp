@@ -7,7 +7,7 @@
 #include "core/platform.h"
 #include "core/state.h"
 #include "mesh/shape_list.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
 

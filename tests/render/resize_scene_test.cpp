@@ -2,7 +2,7 @@
 // the model-view matrix it leaves current and reset.
 #include "tests/support/gl_context.h"
 
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/gl_context.h"
 #include "tests/texture/bmp_fixture.h"
 
-#include "render/gl.h"
+#include "gl/gl.h"
 
 #include <gtest/gtest.h>
 

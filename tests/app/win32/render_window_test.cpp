@@ -2,7 +2,7 @@
 // Win32 call at a time made to fail through the table.
 #include "app/common/shell.h"
 #include "app/win32/internal.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "tests/app/win32/shell_fixture.h"
 
 #include <gmock/gmock.h>

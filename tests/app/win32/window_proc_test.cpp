@@ -1,7 +1,7 @@
 // The window procedure's table, message by message, with a real GL context
 // current so that size changes show in the viewport and the projection.
 #include "app/win32/internal.h"
-#include "render/gl.h"
+#include "gl/gl.h"
 #include "tests/app/win32/shell_fixture.h"
 #include "tests/support/gl_context.h"
 

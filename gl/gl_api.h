@@ -3,7 +3,7 @@
 // recording table in its place, and put the real one back with RestoreGl().
 #pragma once
 
-#include "render/gl.h"
+#include "gl/gl.h"
 
 struct GlApi {
     // Lasting state.

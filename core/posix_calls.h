@@ -1,0 +1,16 @@
+// The platform seam's files and memory on POSIX: the native side
+// (platform_posix.cpp) and the browser's (platform_web.cpp) both fill their
+// tables with these and differ only in their boxes and their end.
+#pragma once
+
+#include "core/platform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+PlatformFile OpenFilePosix(const char* name);
+// Like ReadFile on a disk file: a short count always means the end of the file.
+uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count);
+void CloseFilePosix(PlatformFile file);
+void* AllocatePosix(size_t size);
+void ReleasePosix(void* block);

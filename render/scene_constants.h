@@ -1,0 +1,46 @@
+// What the scene is, for both renderers (the GL 1.1 path and WebGL 2): the
+// shape, the picture, the projection, where the eye stands and how fast the
+// shape turns. Each is written here only, so that the two cannot drift apart.
+#pragma once
+
+#include <cstdint>
+
+// The tube's centre line weights and its radius.
+constexpr float TubeFundamentalAmplitude = 2.0f;
+constexpr float TubeHarmonicAmplitude = 4.0f;
+constexpr float TubeRadius = 1.0f;
+
+// Read by bare name from the working directory.
+constexpr char PictureFileName[] = "background.bmp";
+
+// gluPerspective's field of view in degrees and its depth range.
+constexpr double FieldOfViewDegrees = 45.0;
+constexpr double NearDistance = 1.0;
+constexpr double FarDistance = 100.0;
+
+// The shape and the square both sit this far along z, in front of the eye.
+constexpr float SceneDepth = -20.0f;
+
+// Milliseconds per degree of the shape's turn about x, and about y.
+constexpr long double MillisecondsPerDegreeX = 10.0L;
+constexpr long double MillisecondsPerDegreeY = 8.0L;
+
+// Degrees turned for the smoothed clock, formed at extended precision and
+// not reduced to a single turn.
+inline float TurnDegrees(int32_t milliseconds, long double millisecondsPerDegree) {
+    return static_cast<float>(static_cast<long double>(milliseconds) / millisecondsPerDegree);
+}
+
+// Corners of the background square, counter-clockwise as seen from the eye,
+// each with its texture coordinate: the whole picture once, upright (t = 0
+// is the picture's first, bottom, row).
+struct SquareCorner {
+    float s, t;
+    float x, y, z;
+};
+constexpr SquareCorner SquareCorners[4] = {
+    {0.0f, 0.0f, -5.0f, -5.0f, 0.0f},
+    {1.0f, 0.0f, 5.0f, -5.0f, 0.0f},
+    {1.0f, 1.0f, 5.0f, 5.0f, 0.0f},
+    {0.0f, 1.0f, -5.0f, 5.0f, 0.0f},
+};
