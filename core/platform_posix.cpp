@@ -32,14 +32,9 @@ void ExitProcessPosix(int code) {
 
 // Each entry by its name, so that two of one type cannot change places.
 constexpr PlatformApi PosixPlatform() {
-    PlatformApi api{};
-    api.openFile = OpenFilePosix;
-    api.readFile = ReadFilePosix;
-    api.closeFile = CloseFilePosix;
+    PlatformApi api = PosixFilesAndMemory();
     api.showMessage = ShowMessagePosix;
     api.showFatalMessage = ShowMessagePosix;
-    api.allocate = AllocatePosix;
-    api.release = ReleasePosix;
     api.exitProcess = ExitProcessPosix;
     return api;
 }

@@ -29,16 +29,11 @@ void ExitProcessWeb(int code) {
     emscripten_force_exit(code);
 }
 
-// Each entry by its name, so that two of one type cannot change places.
+// The files and memory as natively; each other entry by its name.
 constexpr PlatformApi WebPlatform() {
-    PlatformApi api{};
-    api.openFile = OpenFilePosix;
-    api.readFile = ReadFilePosix;
-    api.closeFile = CloseFilePosix;
+    PlatformApi api = PosixFilesAndMemory();
     api.showMessage = ShowMessageWeb;
     api.showFatalMessage = ShowMessageWeb;
-    api.allocate = AllocatePosix;
-    api.release = ReleasePosix;
     api.exitProcess = ExitProcessWeb;
     return api;
 }

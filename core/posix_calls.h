@@ -14,3 +14,15 @@ uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count);
 void CloseFilePosix(PlatformFile file);
 void* AllocatePosix(size_t size);
 void ReleasePosix(void* block);
+
+// A table with these filled, each by its name; the boxes and the end are
+// left for each side to fill.
+constexpr PlatformApi PosixFilesAndMemory() {
+    PlatformApi api{};
+    api.openFile = OpenFilePosix;
+    api.readFile = ReadFilePosix;
+    api.closeFile = CloseFilePosix;
+    api.allocate = AllocatePosix;
+    api.release = ReleasePosix;
+    return api;
+}
