@@ -14,7 +14,7 @@ cd "$root" || exit 2
 allowed() {
     case $1 in
     core) echo "core" ;;
-    gl) echo "gl" ;;
+    gl) echo "core gl" ;;
     mesh) echo "core gl mesh" ;;
     texture) echo "core gl texture" ;;
     render) echo "core gl mesh texture render" ;;
