@@ -35,6 +35,7 @@ if(QUORRELIN_TESTS)
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DEXE=$<TARGET_FILE:quorrelin>
             -DSTRIP=${CMAKE_STRIP} -DOBJDUMP=${CMAKE_OBJDUMP}
             -DSHA256SUM=${QUORRELIN_SHA256SUM} -DGIT=${GIT_EXECUTABLE}
-            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
+            -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
 endif()
