@@ -96,8 +96,10 @@ first_difference() {
   cmp -l "$a" "$b" 2>/dev/null | head -n 8 || true
   case "$1" in
     *.zip)
-      echo "entries (zipinfo -v), first build < > second:"
-      diff <(zipinfo -v "$a" 2>&1 | sed 1d) <(zipinfo -v "$b" 2>&1 | sed 1d) | head -n 20 || true
+      if command -v zipinfo >/dev/null; then
+        echo "entries (zipinfo -v), first build < > second:"
+        diff <(zipinfo -v "$a" 2>&1 | sed 1d) <(zipinfo -v "$b" 2>&1 | sed 1d) | head -n 20 || true
+      fi
       ;;
     *.exe)
       echo "PE headers (objdump -p), first build < > second:"
