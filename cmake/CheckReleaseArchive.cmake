@@ -139,7 +139,12 @@ foreach(part "Y;year" "m;month" "d;day" "H;hour" "M;minute" "S;second")
   list(GET part 0 letter)
   list(GET part 1 variable)
   string(TIMESTAMP ${variable} "%${letter}" UTC)
-  math(EXPR ${variable} "${${variable}}")
+  # As a number: "08" is no octal.
+  string(REGEX REPLACE "^0(.)" "\\1" ${variable}_number "${${variable}}")
+endforeach()
+set(when "${year}-${month}-${day} ${hour}:${minute}:${second} UTC")
+foreach(variable year month day hour minute second)
+  set(${variable} ${${variable}_number})
 endforeach()
 math(EXPR dos_date "((${year} - 1980) << 9) | (${month} << 5) | ${day}")
 math(EXPR dos_time "(${hour} << 11) | (${minute} << 5) | (${second} / 2)")
@@ -187,8 +192,7 @@ foreach(index RANGE 1 ${count})
     message(FATAL_ERROR "${text} carries extra fields (owner or times): ${extra_length} + ${local_extra} bytes")
   endif()
   if(NOT time EQUAL dos_time OR NOT date EQUAL dos_date)
-    message(FATAL_ERROR "${text} is dated ${date}/${time} (DOS), not ${dos_date}/${dos_time}, "
-                        "${year}-${month}-${day} ${hour}:${minute}:${second} UTC")
+    message(FATAL_ERROR "${text} is dated ${date}/${time} (DOS), not ${dos_date}/${dos_time}, ${when}")
   endif()
   if(text MATCHES "/$")
     set(want_mode 0x41ED) # drwxr-xr-x
@@ -223,5 +227,5 @@ endif()
 
 file(SIZE ${EXE} built_size)
 file(SIZE ${packed} packed_size)
-message(STATUS "release archive holds ${found}, dated ${year}-${month}-${day} "
-               "${hour}:${minute}:${second} UTC; exe ${packed_size} bytes (built: ${built_size})")
+message(STATUS "release archive holds ${found}, dated ${when}; "
+               "exe ${packed_size} bytes (built: ${built_size})")
