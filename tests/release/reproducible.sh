@@ -15,7 +15,7 @@ if [ -n "${1:-}" ]; then
   work=$1
   mkdir -p "$work"
 else
-  work=$(mktemp -d /tmp/quorrelin-reproducible.XXXXXX)
+  work=$(mktemp -d -t quorrelin-reproducible.XXXXXX)
   trap 'rm -rf "$work"' EXIT
 fi
 work=$(cd "$work" && pwd)
@@ -115,8 +115,8 @@ for file in "${files[@]}"; do
   for dir in "$first" "$second"; do
     [ -f "$dir/$file" ] || fail "the build in $dir made no $file"
     # A folder's name inside a file would make it differ with the folder.
-    if grep -a -o -m 1 "$dir[^[:cntrl:]]*" "$dir/$file" >/dev/null; then
-      echo "FAIL: $file of $dir names its build folder: $(grep -a -o -m 1 "$dir[^[:cntrl:]\"]*" "$dir/$file" | head -n 1)"
+    if grep -a -q -F "$dir" "$dir/$file"; then
+      echo "FAIL: $file of $dir names its build folder: $(strings -a "$dir/$file" | grep -F -m 1 "$dir")"
       status=1
     fi
   done
