@@ -1,8 +1,16 @@
-# cmake -DARCHIVE=... -DEXE=... -DSTRIP=... -DOBJDUMP=... -P CheckReleaseArchive.cmake
+# cmake -DARCHIVE=... -DEXE=... -DSTRIP=... -DOBJDUMP=... -DSHA256SUM=...
+#       -DREADME=... -DLICENSE=... -DSOURCE_DIR=... [-DGIT=...] -P CheckReleaseArchive.cmake
 # Unpacks the release archive and checks that it holds exactly the exe, the
-# picture and the readme, in one folder; that the exe is the one built,
-# stripped (the same sections as the built one stripped here); and that it
-# has no symbol table left.
+# picture, the readme and the licence, in one folder; that the exe is the one
+# built, stripped (the same sections as the built one stripped here), with no
+# symbol table and no time stamp; that the texts are the tree's with Windows
+# line ends; that the entries come sorted, dated the last commit, with fixed
+# modes and no owner or extra times; and that SHA256SUMS checks.
+foreach(name ARCHIVE EXE STRIP OBJDUMP SHA256SUM README LICENSE SOURCE_DIR)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "CheckReleaseArchive.cmake needs -D${name}=...")
+  endif()
+endforeach()
 set(work ${CMAKE_CURRENT_BINARY_DIR}/release-check)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/unpacked)
@@ -13,7 +21,8 @@ if(NOT result EQUAL 0)
 endif()
 file(GLOB_RECURSE found RELATIVE ${work}/unpacked ${work}/unpacked/*)
 list(SORT found)
-set(expected quorrelin/background.bmp quorrelin/quorrelin.exe quorrelin/readme.txt)
+set(expected quorrelin/LICENSE.txt quorrelin/background.bmp quorrelin/quorrelin.exe
+    quorrelin/readme.txt)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the archive holds '${found}', not '${expected}'")
 endif()
@@ -24,7 +33,7 @@ execute_process(COMMAND ${STRIP} ${work}/built-stripped.exe RESULT_VARIABLE resu
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cannot strip a copy of ${EXE}")
 endif()
-# strip stamps the time into the PE header (and so its checksum): the
+# strip here stamps the time into the PE header (and so its checksum): the
 # sections' contents must agree byte for byte.
 function(section_contents file result)
   execute_process(COMMAND ${OBJDUMP} -s ${file} OUTPUT_VARIABLE contents RESULT_VARIABLE status)
@@ -56,6 +65,167 @@ list(LENGTH entries symbol_count)
 if(NOT symbol_count EQUAL 0)
   message(FATAL_ERROR "the packed exe still has ${symbol_count} symbols")
 endif()
+
+# le_number(<hex> <byte offset> <bytes> <out>): a little-endian number from
+# the hex dump of a file.
+function(le_number hex offset size out)
+  set(value 0)
+  math(EXPR index "${size} - 1")
+  while(index GREATER_EQUAL 0)
+    math(EXPR at "(${offset} + ${index}) * 2")
+    string(SUBSTRING "${hex}" ${at} 2 byte)
+    math(EXPR value "(${value} << 8) + 0x${byte}")
+    math(EXPR index "${index} - 1")
+  endwhile()
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+# The PE header's TimeDateStamp (8 bytes into the header that e_lfanew, at
+# 0x3C, points to): 0, in the exe as linked and as packed.
+foreach(file ${EXE} ${packed})
+  file(READ ${file} head LIMIT 1024 HEX)
+  le_number("${head}" 60 4 pe)
+  math(EXPR stamp_at "${pe} + 8")
+  le_number("${head}" ${stamp_at} 4 stamp)
+  if(NOT stamp EQUAL 0)
+    message(FATAL_ERROR "${file} carries the time stamp ${stamp} in its PE header")
+  endif()
+endforeach()
+
+# The texts: each line ended by CR LF, and, without the CRs, the tree's own.
+foreach(pair "readme.txt;${README}" "LICENSE.txt;${LICENSE}")
+  list(GET pair 0 name)
+  list(GET pair 1 source)
+  file(READ ${work}/unpacked/quorrelin/${name} text HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${text}")
+  if(NOT bytes MATCHES "0d 0a $")
+    message(FATAL_ERROR "${name} does not end with CR LF")
+  endif()
+  string(REPLACE "0d 0a " "" rest "${bytes}")
+  string(REGEX MATCH "(^| )(0a|0d) " bare "${rest}")
+  if(bare)
+    message(FATAL_ERROR "${name} has a line end other than CR LF")
+  endif()
+  file(READ ${work}/unpacked/quorrelin/${name} packed_text)
+  string(REPLACE "\r\n" "\n" packed_text "${packed_text}")
+  file(READ ${source} source_text)
+  string(REPLACE "\r\n" "\n" source_text "${source_text}")
+  if(NOT packed_text STREQUAL source_text)
+    message(FATAL_ERROR "${name} in the archive is not ${source}")
+  endif()
+endforeach()
+
+# The date every entry carries: SOURCE_DATE_EPOCH, else the last commit's,
+# else 2026-01-01 00:00:00 UTC.
+set(epoch 1767225600)
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+elseif(GIT)
+  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE status ERROR_QUIET)
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${SOURCE_DIR}" source_real)
+    if(top STREQUAL source_real)
+      execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct
+                      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+  endif()
+endif()
+# string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+foreach(part "Y;year" "m;month" "d;day" "H;hour" "M;minute" "S;second")
+  list(GET part 0 letter)
+  list(GET part 1 variable)
+  string(TIMESTAMP ${variable} "%${letter}" UTC)
+  # As a number: "08" is no octal.
+  string(REGEX REPLACE "^0(.)" "\\1" ${variable}_number "${${variable}}")
+endforeach()
+set(when "${year}-${month}-${day} ${hour}:${minute}:${second} UTC")
+foreach(variable year month day hour minute second)
+  set(${variable} ${${variable}_number})
+endforeach()
+math(EXPR dos_date "((${year} - 1980) << 9) | (${month} << 5) | ${day}")
+math(EXPR dos_time "(${hour} << 11) | (${minute} << 5) | (${second} / 2)")
+
+# The entries as the central directory lists them (the archive has no
+# comment, so its end record is its last 22 bytes).
+file(READ ${ARCHIVE} zip HEX)
+string(LENGTH "${zip}" hex_length)
+math(EXPR end "${hex_length} / 2 - 22")
+le_number("${zip}" ${end} 4 signature)
+if(NOT signature EQUAL 0x06054b50)
+  message(FATAL_ERROR "${ARCHIVE} does not end with a zip end record")
+endif()
+le_number("${zip}" "${end} + 10" 2 count)
+le_number("${zip}" "${end} + 16" 4 at)
+set(names "")
+foreach(index RANGE 1 ${count})
+  le_number("${zip}" ${at} 4 signature)
+  if(NOT signature EQUAL 0x02014b50)
+    message(FATAL_ERROR "entry ${index} of the central directory is damaged")
+  endif()
+  le_number("${zip}" "${at} + 5" 1 made_on)
+  le_number("${zip}" "${at} + 12" 2 time)
+  le_number("${zip}" "${at} + 14" 2 date)
+  le_number("${zip}" "${at} + 28" 2 name_length)
+  le_number("${zip}" "${at} + 30" 2 extra_length)
+  le_number("${zip}" "${at} + 32" 2 comment_length)
+  le_number("${zip}" "${at} + 40" 2 mode)
+  le_number("${zip}" "${at} + 42" 4 local)
+  # Hex to text: each byte as a decimal code for string(ASCII).
+  set(text "")
+  math(EXPR last "${name_length} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR off "${at} + 46 + ${i}")
+    le_number("${zip}" ${off} 1 code)
+    string(ASCII ${code} char)
+    string(APPEND text "${char}")
+  endforeach()
+  list(APPEND names "${text}")
+  le_number("${zip}" "${local} + 28" 2 local_extra)
+  if(NOT made_on EQUAL 3)
+    message(FATAL_ERROR "${text}: made on system ${made_on}, not Unix (3): its mode means nothing")
+  endif()
+  if(NOT extra_length EQUAL 0 OR NOT local_extra EQUAL 0)
+    message(FATAL_ERROR "${text} carries extra fields (owner or times): ${extra_length} + ${local_extra} bytes")
+  endif()
+  if(NOT time EQUAL dos_time OR NOT date EQUAL dos_date)
+    message(FATAL_ERROR "${text} is dated ${date}/${time} (DOS), not ${dos_date}/${dos_time}, ${when}")
+  endif()
+  if(text MATCHES "/$")
+    set(want_mode 0x41ED) # drwxr-xr-x
+  elseif(text MATCHES "\\.exe$")
+    set(want_mode 0x81ED) # -rwxr-xr-x
+  else()
+    set(want_mode 0x81A4) # -rw-r--r--
+  endif()
+  if(NOT mode EQUAL want_mode)
+    math(EXPR mode "${mode}" OUTPUT_FORMAT HEXADECIMAL)
+    message(FATAL_ERROR "${text} has the mode ${mode}, not ${want_mode}")
+  endif()
+  math(EXPR at "${at} + 46 + ${name_length} + ${extra_length} + ${comment_length}")
+endforeach()
+set(want_names quorrelin/ ${expected})
+if(NOT names STREQUAL want_names)
+  message(FATAL_ERROR "the entries come as '${names}', not '${want_names}'")
+endif()
+
+# What a user does with a download.
+get_filename_component(archive_dir ${ARCHIVE} DIRECTORY)
+get_filename_component(archive_name ${ARCHIVE} NAME)
+file(READ ${archive_dir}/SHA256SUMS sums)
+if(NOT sums MATCHES "^[0-9a-f]+  ${archive_name}\n$")
+  message(FATAL_ERROR "SHA256SUMS should name the archive alone, as sha256sum writes it:\n${sums}")
+endif()
+execute_process(COMMAND ${SHA256SUM} -c SHA256SUMS WORKING_DIRECTORY ${archive_dir}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "sha256sum -c SHA256SUMS fails beside the archive")
+endif()
+
 file(SIZE ${EXE} built_size)
 file(SIZE ${packed} packed_size)
-message(STATUS "release archive holds ${found}; exe ${packed_size} bytes (built: ${built_size})")
+message(STATUS "release archive holds ${found}, dated ${when}; "
+               "exe ${packed_size} bytes (built: ${built_size})")

@@ -2,8 +2,12 @@
 
 # Warnings as errors, for program code and tests alike; and the root as the
 # base of every include of our own ("core/state.h", "tests/support/...").
+# Paths into the tree and the build folder are written relative to them
+# (__FILE__, debug information), so that no output names the folder it was
+# built in.
 function(quorrelin_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic -Werror
+    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -1,27 +1,41 @@
-# release_zip: the exe, its picture and a short readme in one archive, for a
-# Windows user to unpack and double-click. The exe goes in stripped: a user
-# has no use for its symbols, which are three quarters of its size. Included
-# where the Windows exe is defined.
-set(stage ${CMAKE_BINARY_DIR}/release/quorrelin)
-set(archive ${CMAKE_BINARY_DIR}/quorrelin-${PROJECT_VERSION}-win32.zip)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/release)
-add_custom_command(OUTPUT ${archive}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorrelin> ${QUORRELIN_BIN_DIR}/background.bmp ${stage}
-  COMMAND ${CMAKE_STRIP} ${stage}/quorrelin.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/release-readme.txt ${stage}/readme.txt
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip quorrelin
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/release
-  DEPENDS quorrelin background ${PROJECT_SOURCE_DIR}/tools/release-readme.txt
-  COMMENT "Packing ${archive}")
-add_custom_target(release_zip ALL DEPENDS ${archive})
+# release_zip: the exe, its picture, a short readme and the licence in one
+# archive, for a Windows user to unpack and double-click, with SHA256SUMS
+# beside it. The exe goes in stripped: a user has no use for its symbols,
+# which are three quarters of its size. The same commit packs the same bytes
+# (cmake/PackRelease.cmake). Included where the Windows exe is defined.
+find_program(QUORRELIN_ZIP zip REQUIRED)
+find_program(QUORRELIN_TOUCH touch REQUIRED)
+# Without git the entries get a fixed date instead of the last commit's.
+find_package(Git QUIET)
 
-# What a user unpacks: the three files in one folder, the exe the one built,
-# stripped.
+set(release_dir ${CMAKE_BINARY_DIR}/release)
+set(archive ${CMAKE_BINARY_DIR}/quorrelin-${PROJECT_VERSION}-win32.zip)
+set(sums ${CMAKE_BINARY_DIR}/SHA256SUMS)
+# Packed on every build, since a new commit dates the entries anew without
+# touching any input; the outputs are rewritten only when their bytes change.
+add_custom_target(release_zip ALL
+  COMMAND ${CMAKE_COMMAND}
+          -DEXE=$<TARGET_FILE:quorrelin> -DPICTURE=${QUORRELIN_BIN_DIR}/background.bmp
+          -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
+          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+          -DSTRIP=${CMAKE_STRIP} -DZIP=${QUORRELIN_ZIP} -DTOUCH=${QUORRELIN_TOUCH}
+          -DGIT=${GIT_EXECUTABLE} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DSTAGE=${release_dir}/quorrelin -DARCHIVE=${archive} -DSUMS=${sums}
+          -P ${PROJECT_SOURCE_DIR}/cmake/PackRelease.cmake
+  BYPRODUCTS ${archive} ${sums}
+  COMMENT "Packing ${archive}"
+  VERBATIM)
+add_dependencies(release_zip quorrelin background)
+
+# What a user unpacks: the four files in one folder, the exe the one built,
+# stripped, the texts with Windows line ends; SHA256SUMS checks.
 if(QUORRELIN_TESTS)
+  find_program(QUORRELIN_SHA256SUM sha256sum REQUIRED)
   add_test(NAME release_zip_contents
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DEXE=$<TARGET_FILE:quorrelin>
             -DSTRIP=${CMAKE_STRIP} -DOBJDUMP=${CMAKE_OBJDUMP}
+            -DSHA256SUM=${QUORRELIN_SHA256SUM} -DGIT=${GIT_EXECUTABLE}
+            -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
+            -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
 endif()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native tests (under
 # AddressSanitizer and UBSan), a minute of fuzzing the BMP reader, the
-# Windows tests and end-to-end checks under Wine on a virtual display, then
-# the web page in headless Chromium.
+# Windows tests and end-to-end checks under Wine on a virtual display, the
+# web page in headless Chromium, then the release built twice and compared.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -28,6 +28,9 @@ echo "== Windows tests, under Wine"
 
 echo "== web page tests"
 bash tools/web-tests.sh || status=1
+
+echo "== the release built twice, elsewhere and later: the same bytes"
+bash tests/release/reproducible.sh || status=1
 
 if [ $status -eq 0 ]; then echo "== all tests passed"; else echo "== some tests FAILED"; fi
 exit $status

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  # building
+  # building; zip packs the release archive
   cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-i686 file zip
   # testing and measuring
   googletest libbenchmark-dev valgrind

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The release is the same bytes whoever builds it, wherever and whenever:
+# builds the exe, the release zip with its SHA256SUMS and the web page twice,
+# from two copies of the tracked tree in folders of different name lengths,
+# the second later, in another time zone and umask, with its sources touched
+# to another date, and compares every byte. Also: no copy's folder appears in
+# any of those files, and `sha256sum -c SHA256SUMS` passes.
+#
+#   tests/release/reproducible.sh [work folder]
+# Without a work folder a temporary one is made and removed again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ -n "${1:-}" ]; then
+  work=$1
+  mkdir -p "$work"
+else
+  work=$(mktemp -d -t quorrelin-reproducible.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
+work=$(cd "$work" && pwd)
+# The builds take their dates from the last commit (or the fixed fallback),
+# never from the caller's environment.
+unset SOURCE_DATE_EPOCH
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# copy_tree DIR: the tracked files as they are in the working tree. From a git
+# checkout, a clone of its commit with the working tree's tracked files laid
+# over it, so that the build finds the same last commit; without git, a plain
+# copy of everything but the build folders.
+copy_tree() {
+  local dir=$1
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git clone -q --no-checkout "$root" "$dir"
+    git -C "$dir" checkout -q "$(git -C "$root" rev-parse HEAD)"
+    (cd "$root" && git ls-files -z --deleted) | (cd "$dir" && xargs -0 -r rm -f --)
+    (cd "$root" && git ls-files -z --cached | while IFS= read -r -d '' f; do
+      [ -e "$f" ] && printf '%s\0' "$f"
+    done) | tar -C "$root" --null -T - -cf - | tar -C "$dir" -xf -
+  else
+    tar -C "$root" --exclude=./build --exclude=./out -cf - . | tar -C "$dir" -xf -
+  fi
+}
+
+# build DIR: the exe with its release zip, and the web page; nothing else.
+build() {
+  local dir=$1
+  (
+    cd "$dir"
+    cmake --preset windows >"$dir.windows.log" 2>&1 &&
+      cmake --build --preset windows --target release_zip >>"$dir.windows.log" 2>&1
+  ) || { tail -n 40 "$dir.windows.log"; fail "the Windows build in $dir failed"; }
+  (
+    cd "$dir"
+    cmake --preset web >"$dir.web.log" 2>&1 &&
+      cmake --build --preset web --target quorrelin_web >>"$dir.web.log" 2>&1
+  ) || { tail -n 40 "$dir.web.log"; fail "the web build in $dir failed"; }
+}
+
+first=$work/a
+second=$work/second-copy-with-a-longer-name
+rm -rf "$first" "$second"
+
+echo "== building in $first"
+copy_tree "$first"
+(umask 022 && export TZ=UTC && build "$first")
+finished=$(date +%s)
+
+echo "== building in $second, later, elsewhere in time"
+copy_tree "$second"
+# Sources dated otherwise than the clone left them.
+find "$second" -path "$second/.git" -prune -o -type f -exec touch -d '2003-04-05 06:07:08' {} +
+# The zip keeps times in two-second steps: the second build starts at least
+# two seconds after the first ended.
+while [ "$(date +%s)" -lt $((finished + 2)) ]; do sleep 0.2; done
+(umask 077 && export TZ=QST-13:45 && build "$second")
+
+files=(
+  build/windows/bin/quorrelin.exe
+  build/windows/quorrelin-1.0.0-win32.zip
+  build/windows/SHA256SUMS
+  build/web/bin/index.html
+  build/web/bin/quorrelin.js
+  build/web/bin/quorrelin.wasm
+)
+
+# first_difference FILE: says where the two builds' FILE first differ.
+first_difference() {
+  local a=$first/$1 b=$second/$1
+  cmp "$a" "$b" || true
+  echo "first differing bytes (offset, octal in the first, in the second):"
+  cmp -l "$a" "$b" 2>/dev/null | head -n 8 || true
+  case "$1" in
+    *.zip)
+      if command -v zipinfo >/dev/null; then
+        echo "entries (zipinfo -v), first build < > second:"
+        diff <(zipinfo -v "$a" 2>&1 | sed 1d) <(zipinfo -v "$b" 2>&1 | sed 1d) | head -n 20 || true
+      fi
+      ;;
+    *.exe)
+      echo "PE headers (objdump -p), first build < > second:"
+      diff <(i686-w64-mingw32-objdump -p "$a" | sed 1,2d) \
+        <(i686-w64-mingw32-objdump -p "$b" | sed 1,2d) | head -n 20 || true
+      ;;
+    *) diff <(strings -a "$a") <(strings -a "$b") | head -n 20 || true ;;
+  esac
+}
+
+status=0
+for file in "${files[@]}"; do
+  for dir in "$first" "$second"; do
+    [ -f "$dir/$file" ] || fail "the build in $dir made no $file"
+    # A folder's name inside a file would make it differ with the folder.
+    if grep -a -q -F "$dir" "$dir/$file"; then
+      echo "FAIL: $file of $dir names its build folder: $(strings -a "$dir/$file" | grep -F -m 1 "$dir")"
+      status=1
+    fi
+  done
+  if cmp -s "$first/$file" "$second/$file"; then
+    echo "same bytes: $file ($(stat -c %s "$first/$file") bytes)"
+  else
+    echo "FAIL: $file differs between the two builds"
+    first_difference "$file"
+    status=1
+  fi
+done
+
+# What a user does with a download.
+for dir in "$first" "$second"; do
+  (cd "$dir/build/windows" && sha256sum -c SHA256SUMS) || { echo "FAIL: sha256sum -c SHA256SUMS in $dir"; status=1; }
+done
+
+[ $status -eq 0 ] || exit 1
+echo "PASS"
