@@ -1,6 +1,7 @@
 #include "core/state.h"
 
 bool keyDown[256];
+bool escapePressed;
 int32_t frameCount;
 int32_t elapsedTime;
 uint32_t shapeList;

@@ -8,6 +8,9 @@
 
 // One byte per virtual-key code, 0 or 1.
 extern bool keyDown[256];
+// A press of Escape that no frame has looked at yet: a press and its release
+// may both be handled before the next frame.
+extern bool escapePressed;
 // Frames drawn since the last one-second tick.
 extern int32_t frameCount;
 // Smoothed milliseconds since the frame loop began; drives the rotation.

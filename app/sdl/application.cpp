@@ -1,6 +1,7 @@
 // The SDL shell's loop: open the window, run the event and frame loop until
 // the user quits, close the window.
 #include "app/common/frame_clock.h"
+#include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
 #include "core/state.h"
@@ -33,7 +34,7 @@ void RunFrameLoop() {
         AdvanceFrameClock(startTick, SDL_GetTicks());
         DrawScene();
         SDL_GL_SwapWindow(renderWindow);
-        if (keyDown[EscapeKey])
+        if (TakeEscapeRequest())
             quit = true;
         else
             HandleFrameKeys();

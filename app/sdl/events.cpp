@@ -3,6 +3,7 @@
 // request, the one-second tick and its title), the key codes turned into
 // Windows virtual-key codes, and the tick timer itself.
 #include "app/common/frame_title.h"
+#include "app/common/key_table.h"
 #include "app/sdl/internal.h"
 #include "core/counted_string.h"
 #include "core/state.h"
@@ -78,7 +79,7 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
     }
     int32_t virtualKey = VirtualKeyFromSdl(code);
     if (virtualKey != NoVirtualKey)
-        keyDown[virtualKey] = down;
+        SetKeyDown(virtualKey, down);
 }
 
 void ResizeToDrawable() {

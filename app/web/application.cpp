@@ -2,6 +2,7 @@
 // browser's animation frames until Escape ends the program.
 #include "app/common/frame_clock.h"
 #include "app/common/frame_title.h"
+#include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/web/internal.h"
 #include "core/counted_string.h"
@@ -29,7 +30,7 @@ void DrawFrame() {
     DrawWebGlScene();
     if (++framesDrawn == 1)
         quorrelin_page_first_frame();
-    if (keyDown[EscapeKey]) {
+    if (TakeEscapeRequest()) {
         // The loop ends and the program with it, as RunApplication's return
         // ends the exe; the last frame stays on the canvas.
         CloseRenderWindow(false);

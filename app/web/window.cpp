@@ -1,5 +1,6 @@
 // The canvas as the window: its drawing buffer, the WebGL 2 context, the
 // key table and the one-second tick.
+#include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/web/internal.h"
 #include "core/platform.h"
@@ -36,7 +37,7 @@ bool IsSystemKey(const EmscriptenKeyboardEvent& event) {
 EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     if (event->keyCode >= 256 || IsSystemKey(*event))
         return EM_FALSE;
-    keyDown[event->keyCode] = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    SetKeyDown(static_cast<int32_t>(event->keyCode), eventType == EMSCRIPTEN_EVENT_KEYDOWN);
     // Only Escape is the demo's; every other key keeps its meaning in the browser.
     return event->keyCode == static_cast<unsigned long>(EscapeKey);
 }

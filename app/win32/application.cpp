@@ -1,5 +1,6 @@
 // Start-up and the message and frame loop of the Win32 shell.
 #include "app/common/frame_clock.h"
+#include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/win32/api.h"
 #include "app/win32/internal.h"
@@ -49,7 +50,7 @@ int32_t RunApplication() {
             AdvanceFrameClock(startTick, win32.GetTickCount());
             DrawScene();
             win32.SwapBuffers(deviceContext);
-            if (keyDown[EscapeKey])
+            if (TakeEscapeRequest())
                 quit = true;
             else
                 HandleFrameKeys();

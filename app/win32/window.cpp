@@ -2,6 +2,7 @@
 // window with its device context, pixel format and GL context, and its
 // window procedure.
 #include "app/common/frame_title.h"
+#include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/win32/api.h"
 #include "app/win32/internal.h"
@@ -110,7 +111,7 @@ char titleBuffer[256];
 // Keys past the table, which no keyboard sends, change nothing.
 void SetKey(WPARAM key, bool down) {
     if (key < sizeof keyDown)
-        keyDown[key] = down;
+        SetKeyDown(static_cast<int32_t>(key), down);
 }
 
 void ShowFrameRate() {

@@ -29,7 +29,7 @@ TEST_F(FrameLoop, EscapeEndsTheLoopAfterOneMoreFrame) {
     EXPECT_EQ(frameCount, 4);
 }
 
-TEST_F(FrameLoop, AShortEscapePressBetweenTwoFramesIsMissed) {
+TEST_F(FrameLoop, AShortEscapePressBetweenTwoFramesEndsTheLoopAfterTheNextFrame) {
     fakeScene.onDraw = [] {
         if (fakeScene.framesDrawn == 2) {
             Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
@@ -39,8 +39,27 @@ TEST_F(FrameLoop, AShortEscapePressBetweenTwoFramesIsMissed) {
             Post(WindowChange(SDL_WINDOWEVENT_CLOSE));
     };
     RunFrameLoop();
-    // Still running after the press; the close box ends it with no frame
-    // after the close request.
+    // Press and release are both handled before frame 3, which still ends
+    // the loop; the close request after frame 5 is never reached.
+    EXPECT_EQ(fakeScene.framesDrawn, 3);
+    EXPECT_FALSE(keyDown[27]);
+}
+
+TEST_F(FrameLoop, AnEscapePressIsUsedUpByTheFrameThatEndsTheLoop) {
+    fakeScene.onDraw = [] {
+        if (fakeScene.framesDrawn == 1) {
+            Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+            Post(Key(SDL_KEYUP, SDLK_ESCAPE));
+        }
+    };
+    RunFrameLoop();
+    ASSERT_EQ(fakeScene.framesDrawn, 2);
+    // A second run with no key pressed draws until the close request.
+    fakeScene.onDraw = [] {
+        if (fakeScene.framesDrawn == 5)
+            Post(WindowChange(SDL_WINDOWEVENT_CLOSE));
+    };
+    RunFrameLoop();
     EXPECT_EQ(fakeScene.framesDrawn, 5);
 }
 

@@ -101,6 +101,7 @@ class RenderWindow : public ::testing::Test {
         renderGlContext = nullptr;
         tickTimer = 0;
         std::memset(keyDown, 0, sizeof keyDown);
+        escapePressed = false;
         windowOpenFailed = false;
         capturedMessages.clear();
         sdl = &StartSdlRecorder();

@@ -22,6 +22,7 @@ class SdlShellTest : public ::testing::Test {
         StartTickTimer();
         StopTickTimer();
         std::memset(keyDown, 0, sizeof keyDown);
+        escapePressed = false;
         frameCount = 0;
         elapsedTime = 0;
         ResetFakeScene();

@@ -76,14 +76,19 @@ TEST_F(RunApplicationTest, EscapeEndsTheLoopAfterOneMoreFrame) {
     EXPECT_EQ(recorder->peeks.size(), 2u);
 }
 
-TEST_F(RunApplicationTest, AShortEscapePressBetweenTwoFramesDoesNotEndTheLoop) {
+TEST_F(RunApplicationTest, AShortEscapePressBetweenTwoFramesEndsTheLoopAfterTheNextFrame) {
     recorder->peeks = {Message(WM_KEYDOWN, VK_ESCAPE), Message(WM_KEYUP, VK_ESCAPE), NoMessage(),
                        NoMessage(), Message(WM_QUIT)};
 
     RunApplication();
 
-    EXPECT_EQ(recorder->swaps, 2);
-    EXPECT_TRUE(recorder->peeks.empty());
+    // The press outlives its release: the first frame ends the loop, and no
+    // message is asked for after it.
+    EXPECT_EQ(recorder->swaps, 1);
+    EXPECT_FALSE(keyDown[VK_ESCAPE]);
+    std::vector<std::string> names = recorder->NamesFrom("SwapBuffers");
+    EXPECT_EQ(names.at(1), "wglMakeCurrent");
+    EXPECT_EQ(recorder->peeks.size(), 2u);
 }
 
 // The real queue: a close request posted after the third frame.

@@ -28,6 +28,7 @@ class ShellTest : public ::testing::Test {
         renderContext = nullptr;
         appInstance = GetModuleHandleA(nullptr);
         std::memset(keyDown, 0, sizeof keyDown);
+        escapePressed = false;
         frameCount = 0;
         elapsedTime = 0;
         PlatformBoxes().clear();
