@@ -3,9 +3,15 @@
 // and the message boxes.
 #pragma once
 
+#include "app/sdl/command_line.h"
+
 #include <SDL.h>
 
 #include <cstdint>
+
+// The picture the scene is set up with, chosen from the command line before
+// the window opens.
+extern char picturePath[MaxPicturePath + 1];
 
 // The window and its GL context; null until OpenRenderWindow makes them.
 extern SDL_Window* renderWindow;
@@ -59,6 +65,17 @@ int32_t VirtualKeyFromSdl(SDL_Keycode key);
 // which never reaches keyDown: F10, Alt on its own, and any key with Alt
 // held, unless Ctrl is held too.
 bool IsSystemKey(SDL_Keycode key, uint16_t modifiers);
+
+// What the user is told when SDL's video cannot start: the display named by
+// the environment (or that none is), with SDL's reason. Each entry is the
+// variable's value, null when unset or empty.
+struct VideoEnvironment {
+    const char* videoDriver;    // SDL_VIDEODRIVER
+    const char* display;        // DISPLAY
+    const char* waylandDisplay; // WAYLAND_DISPLAY
+};
+void DescribeVideoFailure(const VideoEnvironment& environment, const char* reason,
+                          char (&text)[256]);
 
 // Message boxes: SDL's simple message box, with the line also written to
 // standard error, where a user without a display (and the tests) can read it.

@@ -8,7 +8,8 @@
 // the key table in Windows virtual-key codes, size changes and minimising,
 // the close box and Alt+F4; a one-second tick that writes the frame rate into
 // the title; SDL's message boxes, with each line also on standard error.
-// A failed start ends with exit code 1.
+// A failed start ends with exit code 1. Unlike the exe it reads a command
+// line (command_line.h): help, version, and the picture to show.
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
 // -> OpenRenderWindow and CloseRenderWindow (window.cpp); between frames
@@ -16,12 +17,63 @@
 // main is ours, not SDL's: defined before SDL's headers come in.
 #define SDL_MAIN_HANDLED
 #include "app/common/shell.h"
+#include "app/sdl/command_line.h"
 #include "app/sdl/internal.h"
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
 
-int main(int, char**) {
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The folder of the running program, from the kernel's own link; false when
+// it cannot be read or does not fit.
+bool ReadProgramFolder(char (&folder)[MaxPicturePath + 1]) {
+    const ssize_t length = readlink("/proc/self/exe", folder, sizeof folder - 1);
+    if (length <= 0)
+        return false;
+    folder[length] = '\0';
+    char* lastSlash = std::strrchr(folder, '/');
+    if (lastSlash == nullptr)
+        return false;
+    *lastSlash = '\0';
+    return true;
+}
+
+// A text for standard output: a failed write (a closed pipe, a full disk)
+// is not a success.
+int Print(const char* text) {
+    return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+void ChoosePicture(const CommandLine& line) {
+    if (line.picture != nullptr) {
+        std::snprintf(picturePath, sizeof picturePath, "%s", line.picture);
+        return;
+    }
+    char folder[MaxPicturePath + 1];
+    FindPicture(ReadProgramFolder(folder) ? folder : nullptr, picturePath);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandAction::Help:
+        return Print(UsageText());
+    case CommandAction::Version:
+        return Print(VersionText());
+    case CommandAction::Refuse:
+        std::fprintf(stderr, "quorrelin: %s\n%s", line.refusal, UsageText());
+        return UsageExitCode;
+    case CommandAction::Run:
+        break;
+    }
+    ChoosePicture(line);
     InstallFaultHandler();
     SetFpuControlWord(ProgramFpuControlWord);
     platform.showMessage = ShowMessageSdl;

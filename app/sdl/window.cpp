@@ -7,16 +7,47 @@
 #include "render/scene.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
 SDL_TimerID tickTimer;
+char picturePath[MaxPicturePath + 1] = "background.bmp";
 
 namespace {
 
 void ShowShellError(const char* text) {
     platform.showMessage(text, "Error", MessageOk | MessageIconError);
+}
+
+// A failure's line: what could not be done, then SDL's reason, read at once
+// (the releases after a failure may set errors of their own).
+// The release's text has a buffer of its own: a failed opening releases
+// before it shows its own.
+char failureText[256];
+char releaseText[256];
+
+const char* Describe(const char* what, char (&text)[256] = failureText) {
+    std::snprintf(text, sizeof text, "%s (SDL: %s)", what, SDL_GetError());
+    return text;
+}
+
+const char* Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// Unless the user names drivers, only those of a window system: otherwise
+// SDL falls back to its offscreen driver where no display is reachable, and
+// what fails is a pixel format instead of the display.
+void ChooseVideoDrivers() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr)
+        return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                Environment("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
 }
 
 void AskForPixelFormat(int32_t colourBits) {
@@ -34,12 +65,19 @@ void AskForPixelFormat(int32_t colourBits) {
 
 // The drawing needs a back buffer, a depth buffer and a stencil bit; SDL
 // picks the nearest format it can, so look at what it gave.
+// The refusal, naming what was given, in failureText.
 bool PixelFormatSuitable() {
     int doubleBuffer = 0, depthBits = 0, stencilBits = 0;
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
-    return doubleBuffer != 0 && depthBits >= 16 && stencilBits >= 1;
+    if (doubleBuffer != 0 && depthBits >= 16 && stencilBits >= 1)
+        return true;
+    std::snprintf(failureText, sizeof failureText,
+                  "The display offers no OpenGL format with a back buffer, 16 depth bits and "
+                  "a stencil bit (given: %s, %d depth bits, %d stencil bits)",
+                  doubleBuffer != 0 ? "a back buffer" : "no back buffer", depthBits, stencilBits);
+    return false;
 }
 
 // The fullscreen mode's display switch; false when no such mode exists.
@@ -85,20 +123,58 @@ bool InFaultHandler() {
 
 } // namespace
 
+void DescribeVideoFailure(const VideoEnvironment& environment, const char* reason,
+                          char (&text)[256]) {
+    const char* driver = environment.videoDriver;
+    const char* display = environment.display;
+    const char* wayland = environment.waylandDisplay;
+    if (driver != nullptr && std::strstr(driver, "x11") == nullptr &&
+        std::strstr(driver, "wayland") == nullptr)
+        std::snprintf(text, sizeof text,
+                      "SDL cannot start the video driver \"%.64s\" named by SDL_VIDEODRIVER "
+                      "(SDL: %.100s)",
+                      driver, reason);
+    else if (display == nullptr && wayland == nullptr)
+        std::snprintf(text, sizeof text,
+                      "No display is reachable: DISPLAY is not set (SDL: %.100s)", reason);
+    else if (wayland == nullptr)
+        std::snprintf(text, sizeof text,
+                      "Cannot reach the display \"%.64s\" named by DISPLAY (SDL: %.100s)", display,
+                      reason);
+    else if (display == nullptr)
+        std::snprintf(text, sizeof text,
+                      "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY "
+                      "(SDL: %.100s)",
+                      wayland, reason);
+    else
+        std::snprintf(text, sizeof text,
+                      "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
+                      "(SDL: %.100s)",
+                      display, wayland, reason);
+}
+
 bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits) {
     // The close box only asks; the window procedure turns that into the quit
     // event, as WM_CLOSE does on Windows.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // SDL's video stands where the window class stands on Windows: made
     // first, released last, and nothing to release when it fails.
+    ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        ShowShellError("Failed to register the window class!");
+        // The drivers tried: the user's, or ours.
+        DescribeVideoFailure({SDL_GetHint(SDL_HINT_VIDEODRIVER), Environment("DISPLAY"),
+                              Environment("WAYLAND_DISPLAY")},
+                             SDL_GetError(), failureText);
+        ShowShellError(failureText);
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
 
     if (fullscreen && !DisplayModeAvailable(width, height)) {
-        ShowShellError("Unable to switch to fullscreen!");
+        std::snprintf(failureText, sizeof failureText,
+                      "The display has no %d x %d mode for fullscreen; a window instead", width,
+                      height);
+        ShowShellError(failureText);
         fullscreen = false;
     }
 
@@ -109,15 +185,15 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     renderGlContext = nullptr;
     renderWindow = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
     if (renderWindow == nullptr) {
-        failure = "Unable to create window!";
+        failure = Describe("Unable to create an OpenGL window");
     } else {
         renderGlContext = SDL_GL_CreateContext(renderWindow);
         if (renderGlContext == nullptr)
-            failure = "Unable to create an OpenGL rendering context";
+            failure = Describe("Unable to create an OpenGL context");
         else if (SDL_GL_MakeCurrent(renderWindow, renderGlContext) != 0)
-            failure = "Unable to activate OpenGL rendering context";
+            failure = Describe("Unable to make the OpenGL context current");
         else if (!PixelFormatSuitable())
-            failure = "Unable to find a suitable pixel format";
+            failure = failureText;
     }
     if (failure != nullptr) {
         CloseRenderWindow(fullscreen);
@@ -144,7 +220,7 @@ void CloseRenderWindow(bool fullscreen) {
         SDL_ShowCursor(SDL_ENABLE);
     }
     if (SDL_GL_MakeCurrent(renderWindow, nullptr) != 0)
-        ShowShellError("Release of DC and RC failed!");
+        ShowShellError(Describe("Unable to release the OpenGL context", releaseText));
     // SDL says nothing of failed releases below, so there is nothing to show.
     if (renderGlContext != nullptr)
         SDL_GL_DeleteContext(renderGlContext);

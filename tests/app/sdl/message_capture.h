@@ -3,6 +3,7 @@
 
 #include "core/platform.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct CapturedMessage {
         return text == other.text && caption == other.caption && type == other.type;
     }
 };
+
+inline void PrintTo(const CapturedMessage& message, std::ostream* out) {
+    *out << message.caption << ": " << message.text << " (" << message.type << ")";
+}
 
 inline std::vector<CapturedMessage> capturedMessages;
 

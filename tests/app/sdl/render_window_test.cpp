@@ -47,8 +47,12 @@ bool capturedVideoUp;
 TEST_F(RenderWindowFailure, WithoutVideoOnlyThatIsShownAndNothingIsReleased) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
-    EXPECT_EQ(capturedMessages, (std::vector<CapturedMessage>{
-                                    {"Failed to register the window class!", "Error", ErrorBox}}));
+    // The driver the user named, and SDL's own reason.
+    EXPECT_EQ(capturedMessages,
+              (std::vector<CapturedMessage>{
+                  {"SDL cannot start the video driver \"no-such-driver\" named by "
+                   "SDL_VIDEODRIVER (SDL: no-such-driver not available)",
+                   "Error", ErrorBox}}));
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -62,7 +66,11 @@ TEST_F(RenderWindowFailure, WithoutAGlWindowAllIsReleasedBeforeTheMessage) {
     capturedVideoUp = true;
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(capturedMessages,
-              (std::vector<CapturedMessage>{{"Unable to create window!", "Error", ErrorBox}}));
+              (std::vector<CapturedMessage>{
+                  {"Unable to create an OpenGL window (SDL: OpenGL support is either not "
+                   "configured in SDL or not available in current SDL video driver (dummy) or "
+                   "platform)",
+                   "Error", ErrorBox}}));
     EXPECT_FALSE(capturedVideoUp);
     EXPECT_EQ(tickTimer, 0);
     EXPECT_EQ(fakeScene.initCalls, 0);
@@ -74,10 +82,13 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
     // The dummy display has one mode, 1024 by 768; nothing comes close to a
     // screen this large.
     EXPECT_FALSE(OpenRenderWindow(100000, 100000, true, 32));
-    EXPECT_EQ(capturedMessages, (std::vector<CapturedMessage>{
-                                    {"Unable to switch to fullscreen!", "Error", ErrorBox},
-                                    {"Unable to create window!", "Error", ErrorBox},
-                                }));
+    EXPECT_EQ(
+        capturedMessages,
+        (std::vector<CapturedMessage>{
+            {"The display has no 100000 x 100000 mode for fullscreen; a window instead", "Error",
+             ErrorBox},
+            {"Unable to create an OpenGL window (SDL: Window is too large.)", "Error", ErrorBox},
+        }));
 }
 
 // -- Through the recorder ------------------------------------------------------
@@ -235,15 +246,20 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
             CloseRenderWindow(false);
             continue;
         }
+        // What was asked for, and what the display gave.
+        const std::string refusal =
+            "The display offers no OpenGL format with a back buffer, 16 depth bits and a "
+            "stencil bit (given: " +
+            std::string(format.doubleBuffer != 0 ? "a back buffer" : "no back buffer") + ", " +
+            std::to_string(format.depthBits) + " depth bits, " +
+            std::to_string(format.stencilBits) + " stencil bits)";
         std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 5);
         expected.insert(expected.end(),
                         {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
                          "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)",
-                         "box(Unable to find a suitable pixel format)"});
+                         "box(" + refusal + ")"});
         EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
-        EXPECT_THAT(capturedMessages,
-                    ElementsAre(CapturedMessage{"Unable to find a suitable pixel format", "Error",
-                                                ErrorBox}));
+        EXPECT_THAT(capturedMessages, ElementsAre(CapturedMessage{refusal, "Error", ErrorBox}));
         EXPECT_EQ(tickTimer, 0);
     }
 }
@@ -257,16 +273,19 @@ struct OpenFailure {
 
 TEST_F(RenderWindow, EachFailureReleasesWhatWasMadeBeforeItsMessage) {
     const OpenFailure failures[] = {
-        {"SDL_InitSubSystem", "Failed to register the window class!", {}},
+        {"SDL_InitSubSystem",
+         "SDL cannot start the video driver \"dummy\" named by SDL_VIDEODRIVER (SDL: played "
+         "failure)",
+         {}},
         {"SDL_CreateWindow",
-         "Unable to create window!",
+         "Unable to create an OpenGL window (SDL: played failure)",
          {"SDL_GL_MakeCurrent(null,null)", "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_CreateContext",
-         "Unable to create an OpenGL rendering context",
+         "Unable to create an OpenGL context (SDL: played failure)",
          {"SDL_GL_MakeCurrent(window,null)", "SDL_DestroyWindow(window)",
           "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_MakeCurrent",
-         "Unable to activate OpenGL rendering context",
+         "Unable to make the OpenGL context current (SDL: played failure)",
          {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
           "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)"}},
     };

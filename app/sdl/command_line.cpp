@@ -1,0 +1,102 @@
+#include "app/sdl/command_line.h"
+
+#include "core/platform.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#ifndef QUORRELIN_VERSION
+#error "QUORRELIN_VERSION is set by the build from the project's version"
+#endif
+
+namespace {
+
+void Refuse(CommandLine& line, const char* format, const char* argument) {
+    line.action = CommandAction::Refuse;
+    std::snprintf(line.refusal, sizeof line.refusal, format, argument);
+}
+
+// folder + below + "/" + name into path; false when it would not fit.
+bool JoinPath(const char* folder, const char* below, const char* name,
+              char (&path)[MaxPicturePath + 1]) {
+    const int written = std::snprintf(path, sizeof path, "%s%s/%s", folder, below, name);
+    return written > 0 && static_cast<size_t>(written) <= MaxPicturePath;
+}
+
+bool Opens(const char* path) {
+    PlatformFile file = platform.openFile(path);
+    if (file == nullptr)
+        return false;
+    platform.closeFile(file);
+    return true;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line{};
+    line.action = CommandAction::Run;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        const bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
+        if (isOption) {
+            if (std::strcmp(argument, "--") == 0) {
+                optionsEnded = true;
+            } else if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0) {
+                line.action = CommandAction::Help;
+                return line;
+            } else if (std::strcmp(argument, "-V") == 0 ||
+                       std::strcmp(argument, "--version") == 0) {
+                line.action = CommandAction::Version;
+                return line;
+            } else {
+                Refuse(line, "unknown option '%.100s'", argument);
+                return line;
+            }
+        } else if (line.picture != nullptr) {
+            Refuse(line, "only one PICTURE may be given, not also '%.100s'", argument);
+            return line;
+        } else if (std::strlen(argument) > MaxPicturePath) {
+            Refuse(line, "%s", "the PICTURE's path is longer than 255 characters");
+            return line;
+        } else {
+            line.picture = argument;
+        }
+    }
+    return line;
+}
+
+const char* UsageText() {
+    return "Usage: quorrelin [OPTIONS] [PICTURE]\n"
+           "A still picture seen through the tumbling silhouette of a coloured tube.\n"
+           "\n"
+           "PICTURE is a BMP file to show. Without one, background.bmp is looked for in\n"
+           "the working directory, then beside the program, then in ../share/quorrelin/\n"
+           "from the program's folder.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     show this help and exit\n"
+           "  -V, --version  show the name and version and exit\n"
+           "\n"
+           "Escape, Alt+F4 or the window's close box end the demo.\n";
+}
+
+const char* VersionText() {
+    return "quorrelin " QUORRELIN_VERSION "\n";
+}
+
+void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]) {
+    std::snprintf(found, sizeof found, "%s", DefaultPictureName);
+    if (Opens(found) || programFolder == nullptr)
+        return;
+    char candidate[MaxPicturePath + 1];
+    // Beside the program, then where an installed program's data lies.
+    for (const char* below : {"", "/../share/quorrelin"}) {
+        if (JoinPath(programFolder, below, DefaultPictureName, candidate) && Opens(candidate)) {
+            std::memcpy(found, candidate, sizeof found);
+            return;
+        }
+    }
+}

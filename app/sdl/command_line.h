@@ -1,0 +1,47 @@
+// The native program's command line, `quorrelin [OPTIONS] [PICTURE]`, and
+// where it finds its picture when none is given. No I/O but the file
+// look-ups through the platform table.
+#pragma once
+
+#include <cstddef>
+
+enum class CommandAction {
+    Run,     // show the demo, with picture if one was given
+    Help,    // usage on standard output, exit 0
+    Version, // name and version on standard output, exit 0
+    Refuse,  // refusal on standard error, then the usage; exit 2
+};
+
+struct CommandLine {
+    CommandAction action;
+    // Run: the PICTURE argument, or null for the usual search.
+    const char* picture;
+    // Refuse: what was wrong, in one line without its newline.
+    char refusal[160];
+};
+
+// Options are taken in order: the first of help, version or a refusal ends
+// the reading. "--" ends the options; a lone "-" is a file name.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The texts the program prints, each ending with a newline.
+const char* UsageText();
+const char* VersionText();
+
+// The exit code of a refused command line, as getopt's users have it.
+constexpr int UsageExitCode = 2;
+
+// The longest path the picture reader can name in full in its messages.
+constexpr size_t MaxPicturePath = 255;
+
+// The picture's name when none is given.
+constexpr const char* DefaultPictureName = "background.bmp";
+
+// Where the picture is looked for without a PICTURE argument: the working
+// directory first, then programFolder, then programFolder/../share/quorrelin.
+// programFolder is the program's own folder without a trailing slash, or
+// null when unknown. found receives the first candidate that
+// platform.openFile opens; when none does, or a candidate's path would be
+// longer than MaxPicturePath, that candidate is passed over, and when all
+// are, found is the bare name, so that the reader's message names it.
+void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]);

@@ -1,0 +1,178 @@
+// The native program's command line, and where it looks for its picture.
+#include "app/sdl/command_line.h"
+
+#include "core/platform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct ArgvRow {
+    const char* name;
+    std::vector<const char*> arguments; // after the program's name
+    CommandAction action;
+    const char* picture; // Run: the PICTURE given, or null
+    const char* refusal; // Refuse: a part of the line
+};
+
+void PrintTo(const ArgvRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ParseCommandLineTest : public ::testing::TestWithParam<ArgvRow> {};
+
+TEST_P(ParseCommandLineTest, TakesTheArgumentsInOrder) {
+    const ArgvRow& row = GetParam();
+    std::vector<const char*> argv{"quorrelin"};
+    argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+    argv.push_back(nullptr);
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    ASSERT_EQ(line.action, row.action);
+    if (row.action == CommandAction::Run) {
+        if (row.picture == nullptr)
+            EXPECT_EQ(line.picture, nullptr);
+        else
+            EXPECT_STREQ(line.picture, row.picture);
+    }
+    if (row.action == CommandAction::Refuse)
+        EXPECT_THAT(line.refusal, HasSubstr(row.refusal));
+}
+
+const std::string LongPath(256, 'p');
+const std::string LongestPath(255, 'p');
+
+INSTANTIATE_TEST_SUITE_P(
+    Argv, ParseCommandLineTest,
+    ::testing::Values(
+        ArgvRow{"nothing", {}, CommandAction::Run, nullptr, nullptr},
+        ArgvRow{"picture", {"sky.bmp"}, CommandAction::Run, "sky.bmp", nullptr},
+        ArgvRow{"pathPicture", {"/srv/p/sky.bmp"}, CommandAction::Run, "/srv/p/sky.bmp", nullptr},
+        ArgvRow{"shortHelp", {"-h"}, CommandAction::Help, nullptr, nullptr},
+        ArgvRow{"longHelp", {"--help"}, CommandAction::Help, nullptr, nullptr},
+        ArgvRow{"shortVersion", {"-V"}, CommandAction::Version, nullptr, nullptr},
+        ArgvRow{"longVersion", {"--version"}, CommandAction::Version, nullptr, nullptr},
+        ArgvRow{"helpAfterPicture", {"sky.bmp", "--help"}, CommandAction::Help, nullptr, nullptr},
+        ArgvRow{"firstOfHelpAndVersion", {"-V", "-h"}, CommandAction::Version, nullptr, nullptr},
+        ArgvRow{"unknownLong",
+                {"--fullscreen"},
+                CommandAction::Refuse,
+                nullptr,
+                "unknown option '--fullscreen'"},
+        ArgvRow{"unknownShort", {"-x"}, CommandAction::Refuse, nullptr, "unknown option '-x'"},
+        ArgvRow{"lowerCaseV", {"-v"}, CommandAction::Refuse, nullptr, "unknown option '-v'"},
+        ArgvRow{"helpWithValue",
+                {"--help=yes"},
+                CommandAction::Refuse,
+                nullptr,
+                "unknown option '--help=yes'"},
+        ArgvRow{"unknownBeforeHelp", {"-x", "--help"}, CommandAction::Refuse, nullptr, "'-x'"},
+        ArgvRow{"twoPictures", {"a.bmp", "b.bmp"}, CommandAction::Refuse, nullptr, "'b.bmp'"},
+        ArgvRow{"endOfOptions", {"--", "-h"}, CommandAction::Run, "-h", nullptr},
+        ArgvRow{"endOfOptionsOnly", {"--"}, CommandAction::Run, nullptr, nullptr},
+        ArgvRow{"dashIsAFile", {"-"}, CommandAction::Run, "-", nullptr},
+        ArgvRow{
+            "longestPath", {LongestPath.c_str()}, CommandAction::Run, LongestPath.c_str(), nullptr},
+        ArgvRow{"pathTooLong",
+                {LongPath.c_str()},
+                CommandAction::Refuse,
+                nullptr,
+                "longer than 255 characters"}),
+    [](const ::testing::TestParamInfo<ArgvRow>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTextTest, UsageNamesTheFormAndEveryOption) {
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Usage: quorrelin [OPTIONS] [PICTURE]\n", 0), 0u);
+    EXPECT_THAT(usage, HasSubstr("-h, --help"));
+    EXPECT_THAT(usage, HasSubstr("-V, --version"));
+    EXPECT_THAT(usage, HasSubstr("background.bmp"));
+    EXPECT_EQ(usage.back(), '\n');
+}
+
+TEST(CommandLineTextTest, VersionIsTheNameAndTheProjectVersion) {
+    EXPECT_EQ(std::string(VersionText()), std::string("quorrelin ") + ProjectVersion + "\n");
+}
+
+// The search through the platform table: the files that "exist" are those
+// of the set, and every name tried is written down.
+class FindPictureTest : public ::testing::Test {
+  protected:
+    static inline std::set<std::string> existing;
+    static inline std::vector<std::string> tried;
+    static inline int openFiles = 0;
+
+    void SetUp() override {
+        existing.clear();
+        tried.clear();
+        openFiles = 0;
+        platform.openFile = [](const char* name) -> PlatformFile {
+            tried.push_back(name);
+            if (existing.count(name) == 0)
+                return nullptr;
+            ++openFiles;
+            return &openFiles;
+        };
+        platform.closeFile = [](PlatformFile) { --openFiles; };
+    }
+    void TearDown() override {
+        RestorePlatform();
+        // Every file looked at was closed again.
+        EXPECT_EQ(openFiles, 0);
+    }
+
+    static std::string Find(const char* folder) {
+        char found[MaxPicturePath + 1];
+        FindPicture(folder, found);
+        return found;
+    }
+};
+
+TEST_F(FindPictureTest, TheWorkingDirectoryComesFirst) {
+    existing = {"background.bmp", "/opt/q/bin/background.bmp",
+                "/opt/q/bin/../share/quorrelin/background.bmp"};
+    EXPECT_EQ(Find("/opt/q/bin"), "background.bmp");
+    EXPECT_THAT(tried, ElementsAre("background.bmp"));
+}
+
+TEST_F(FindPictureTest, ThenBesideTheProgram) {
+    existing = {"/opt/q/bin/background.bmp", "/opt/q/bin/../share/quorrelin/background.bmp"};
+    EXPECT_EQ(Find("/opt/q/bin"), "/opt/q/bin/background.bmp");
+    EXPECT_THAT(tried, ElementsAre("background.bmp", "/opt/q/bin/background.bmp"));
+}
+
+TEST_F(FindPictureTest, ThenTheInstalledDataFolder) {
+    existing = {"/opt/q/bin/../share/quorrelin/background.bmp"};
+    EXPECT_EQ(Find("/opt/q/bin"), "/opt/q/bin/../share/quorrelin/background.bmp");
+    EXPECT_THAT(tried, ElementsAre("background.bmp", "/opt/q/bin/background.bmp",
+                                   "/opt/q/bin/../share/quorrelin/background.bmp"));
+}
+
+TEST_F(FindPictureTest, NowhereLeavesTheBareNameForTheReadersMessage) {
+    EXPECT_EQ(Find("/opt/q/bin"), "background.bmp");
+    EXPECT_EQ(tried.size(), 3u);
+    tried.clear();
+    // Without the program's folder only the working directory is tried.
+    EXPECT_EQ(Find(nullptr), "background.bmp");
+    EXPECT_THAT(tried, ElementsAre("background.bmp"));
+}
+
+TEST_F(FindPictureTest, PathsTooLongToNameArePassedOver) {
+    // 255 characters in all beside the program; the data folder's path is
+    // longer and never tried, though it "exists".
+    const std::string folder(255 - std::string("/background.bmp").size(), 'f');
+    existing = {folder + "/../share/quorrelin/background.bmp"};
+    EXPECT_EQ(Find(folder.c_str()), "background.bmp");
+    EXPECT_THAT(tried, ElementsAre("background.bmp", folder + "/background.bmp"));
+    existing.insert(folder + "/background.bmp");
+    EXPECT_EQ(Find(folder.c_str()), folder + "/background.bmp");
+}
+
+} // namespace

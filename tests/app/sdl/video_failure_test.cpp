@@ -1,0 +1,133 @@
+// What the user reads when SDL's video cannot start: the display, in the
+// environment's own words, and SDL's reason.
+#include "app/common/shell.h"
+#include "app/sdl/internal.h"
+#include "tests/app/sdl/fake_scene.h"
+#include "tests/app/sdl/message_capture.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+struct VideoRow {
+    const char* name;
+    VideoEnvironment environment;
+    const char* text;
+};
+
+void PrintTo(const VideoRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DescribeVideoFailureTest : public ::testing::TestWithParam<VideoRow> {};
+
+TEST_P(DescribeVideoFailureTest, NamesTheDisplayAndSdlsReason) {
+    char text[256];
+    DescribeVideoFailure(GetParam().environment, "x11 not available", text);
+    EXPECT_STREQ(text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DescribeVideoFailureTest,
+    ::testing::Values(
+        VideoRow{"nothingSet",
+                 {nullptr, nullptr, nullptr},
+                 "No display is reachable: DISPLAY is not set (SDL: x11 not available)"},
+        VideoRow{"ourDriverOnly",
+                 {"x11", nullptr, nullptr},
+                 "No display is reachable: DISPLAY is not set (SDL: x11 not available)"},
+        VideoRow{"display",
+                 {"x11", ":7", nullptr},
+                 "Cannot reach the display \":7\" named by DISPLAY (SDL: x11 not available)"},
+        VideoRow{"waylandOnly",
+                 {"x11,wayland", nullptr, "wayland-1"},
+                 "Cannot reach the Wayland display \"wayland-1\" named by WAYLAND_DISPLAY "
+                 "(SDL: x11 not available)"},
+        VideoRow{"userNamedWayland",
+                 {"wayland", nullptr, "wayland-1"},
+                 "Cannot reach the Wayland display \"wayland-1\" named by WAYLAND_DISPLAY "
+                 "(SDL: x11 not available)"},
+        VideoRow{"both",
+                 {"x11,wayland", "host:3.0", "wayland-1"},
+                 "Cannot reach the display \"host:3.0\" nor the Wayland display \"wayland-1\" "
+                 "(SDL: x11 not available)"},
+        VideoRow{"otherDriver",
+                 {"KMSDRM", ":7", nullptr},
+                 "SDL cannot start the video driver \"KMSDRM\" named by SDL_VIDEODRIVER "
+                 "(SDL: x11 not available)"},
+        VideoRow{"longDisplayIsCut",
+                 {nullptr,
+                  ":0123456789012345678901234567890123456789012345678901234567890123456789",
+                  nullptr},
+                 "Cannot reach the display "
+                 "\":012345678901234567890123456789012345678901234567890123456789012\" named by "
+                 "DISPLAY (SDL: x11 not available)"}),
+    [](const ::testing::TestParamInfo<VideoRow>& info) { return std::string(info.param.name); });
+
+// One variable of the environment, put back as it was.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value == nullptr)
+            unsetenv(name);
+        else
+            setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+constexpr unsigned ErrorBox = MessageOk | MessageIconError;
+
+class NoDisplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetFakeScene();
+        StartCapturingMessages();
+    }
+    void TearDown() override {
+        RestorePlatform();
+        SDL_Quit();
+    }
+    // No driver named anywhere: the shell picks the window system's.
+    ScopedVariable driver{"SDL_VIDEODRIVER", nullptr};
+    ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
+};
+
+// Without a display SDL would fall back to its offscreen driver and fail
+// later, on the pixel format; the display is what is missing.
+TEST_F(NoDisplayTest, WithoutDisplaySetTheUserIsToldThatNoneIsReachable) {
+    ScopedVariable display("DISPLAY", nullptr);
+    EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
+    EXPECT_THAT(capturedMessages,
+                ElementsAre(CapturedMessage{
+                    "No display is reachable: DISPLAY is not set (SDL: x11 not available)", "Error",
+                    ErrorBox}));
+    EXPECT_EQ(fakeScene.initCalls, 0);
+}
+
+// An unreachable display's path is tests/e2e_native/no_display.sh's: the
+// X library's attempt leaves a block of its own behind.
+
+} // namespace
