@@ -16,6 +16,10 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick
   # the native Linux build
   libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  # the native package and Debian's checkers of it: dependencies from the
+  # program's libraries (dpkg-shlibdeps), lintian, the desktop entry's and
+  # the AppStream metainfo's validators
+  dpkg-dev lintian desktop-file-utils appstream
   # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
   libegl-dev libgles-dev libegl-mesa0
   # the web build and its tests: Emscripten, the acorn module its optimiser
