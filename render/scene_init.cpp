@@ -9,7 +9,7 @@
 #include "render/scene_constants.h"
 #include "texture/texture_file.h"
 
-void InitScene() {
+void InitScene(const char* pictureName) {
     gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl.ShadeModel(GL_SMOOTH);
     gl.ClearDepth(1.0);
@@ -20,7 +20,7 @@ void InitScene() {
     BuildShapeList(TubeFundamentalAmplitude, TubeHarmonicAmplitude, TubeRadius);
     gl.Enable(GL_TEXTURE_2D);
     // Without a picture this does not return: it tells the user and ends.
-    LoadTextureFile(MakeCountedString(PictureFileName), backgroundTexture);
+    LoadTextureFile(MakeCountedString(pictureName), backgroundTexture);
     // DrawScene never binds; whatever the loader left bound, this is the one.
     gl.BindTexture(GL_TEXTURE_2D, backgroundTexture);
 }

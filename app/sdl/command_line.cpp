@@ -88,13 +88,13 @@ const char* VersionText() {
 }
 
 void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]) {
-    std::snprintf(found, sizeof found, "%s", DefaultPictureName);
+    std::snprintf(found, sizeof found, "%s", PictureFileName);
     if (Opens(found) || programFolder == nullptr)
         return;
     char candidate[MaxPicturePath + 1];
     // Beside the program, then where an installed program's data lies.
     for (const char* below : {"", "/../share/quorrelin"}) {
-        if (JoinPath(programFolder, below, DefaultPictureName, candidate) && Opens(candidate)) {
+        if (JoinPath(programFolder, below, PictureFileName, candidate) && Opens(candidate)) {
             std::memcpy(found, candidate, sizeof found);
             return;
         }

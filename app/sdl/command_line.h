@@ -3,6 +3,8 @@
 // look-ups through the platform table.
 #pragma once
 
+#include "render/scene_constants.h"
+
 #include <cstddef>
 
 enum class CommandAction {
@@ -33,9 +35,6 @@ constexpr int UsageExitCode = 2;
 
 // The longest path the picture reader can name in full in its messages.
 constexpr size_t MaxPicturePath = 255;
-
-// The picture's name when none is given.
-constexpr const char* DefaultPictureName = "background.bmp";
 
 // Where the picture is looked for without a PICTURE argument: the working
 // directory first, then programFolder, then programFolder/../share/quorrelin.

@@ -15,7 +15,7 @@
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
 SDL_TimerID tickTimer;
-char picturePath[MaxPicturePath + 1] = "background.bmp";
+char picturePath[MaxPicturePath + 1] = "";
 
 namespace {
 
@@ -209,7 +209,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     // Last, with the context current: the projection is set for the size
     // asked for until the next size change arrives.
     ResizeScene(width, height);
-    InitScene();
+    InitScene(picturePath);
     return true;
 }
 

@@ -29,15 +29,24 @@ session_fail_hook() {
 
 e2e_start_display() { must session_start_display 150; }
 
-# Starts the program in the working folder, with or without its picture.
+# Starts the program in the working folder, with or without its picture;
+# further arguments are the program's. Without the picture the program runs
+# from a copy in a folder of its own, since it would find the build's
+# picture beside itself.
 e2e_start_program() {
+  local program=$E2E_PROGRAM
   rm -f "$E2E_WORK/background.bmp"
   if [ "${1:-with-picture}" = with-picture ]; then
     cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp"
+  else
+    mkdir -p "$E2E_WORK/alone"
+    program=$E2E_WORK/alone/$(basename "$E2E_PROGRAM")
+    cp "$E2E_PROGRAM" "$program"
   fi
+  [ $# -gt 0 ] && shift
   # shellcheck disable=SC2086 # the runner's words are meant to split
   session_start_program "$E2E_WORK" "$E2E_WORK/program" \
-    env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} $E2E_RUNNER "$E2E_PROGRAM"
+    env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} $E2E_RUNNER "$program" "$@"
 }
 
 # The program's window once it draws frames, in E2E_WINDOW.

@@ -8,8 +8,9 @@ void ResetFakeScene() {
     fakeScene = FakeScene{};
 }
 
-void InitScene() {
+void InitScene(const char* pictureName) {
     ++fakeScene.initCalls;
+    fakeScene.picture = pictureName;
     if (fakeScene.log != nullptr)
         fakeScene.log->push_back("InitScene");
 }

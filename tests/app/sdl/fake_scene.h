@@ -9,6 +9,8 @@
 
 struct FakeScene {
     int initCalls = 0;
+    // The picture InitScene was last given.
+    std::string picture;
     std::vector<std::pair<int32_t, int32_t>> resizes;
     int framesDrawn = 0;
     // Runs inside every DrawScene, after framesDrawn has been raised.

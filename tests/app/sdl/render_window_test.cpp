@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,14 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
         EXPECT_THAT(capturedMessages, ElementsAre(CapturedMessage{refusal, "Error", ErrorBox}));
         EXPECT_EQ(tickTimer, 0);
     }
+}
+
+// The scene is set up with the picture main chose.
+TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
+    std::snprintf(picturePath, sizeof picturePath, "%s", "/srv/pictures/sky.bmp");
+    ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+    EXPECT_EQ(fakeScene.picture, "/srv/pictures/sky.bmp");
+    CloseRenderWindow(false);
 }
 
 // Each failure releases what was made, in reverse order, before its message.

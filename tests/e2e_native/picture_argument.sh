@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A PICTURE on the command line is what shows: with the build's picture in
+# the working folder as well, the screenshots pass the check against the
+# given picture (its colours negated) and fail it against the other. A
+# PICTURE that is not a BMP brings the reader's message, "Unable to load "
+# with its path, and exit code 1 before any frame.
+#
+#   picture_argument.sh PROGRAM BACKGROUND FRAME_CHECK
+source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
+source "$(dirname "$0")/../e2e/picture_check.sh"
+check=$3
+e2e_start_display
+
+given="$E2E_WORK/given picture.bmp"
+must convert "$E2E_BACKGROUND" -negate "BMP3:$given"
+e2e_start_program with-picture "$given"
+e2e_wait_running
+window=$E2E_WINDOW
+must session_client_shot "$window" "$E2E_KEEP/given-1.png"
+must session_wait_new_picture "$window" "$E2E_KEEP/given-1.png" "$E2E_KEEP/given-2.png" 2000
+check_screenshots "$check" "$given" "$E2E_KEEP/given-1.png" "$E2E_KEEP/given-2.png" "$E2E_WORK"
+"$check" "$E2E_WORK/frame-1.ppm" "$E2E_WORK/picture.ppm" >/dev/null
+convert "$E2E_BACKGROUND" -depth 8 "ppm:$E2E_WORK/background.ppm"
+if "$check" "$E2E_WORK/frame-1.ppm" "$E2E_WORK/background.ppm" >/dev/null; then
+  session_fail "the screenshot passes the check against the working folder's picture too"
+fi
+session_hold_key "$window" Escape
+must session_wait_exit
+must session_expect_status 0
+e2e_expect_no_sanitizer_report
+
+# Not a BMP: the reader refuses it.
+bad=$E2E_WORK/not-a-picture.bmp
+printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
+e2e_start_program with-picture "$bad"
+must session_wait_window "^BMP Unit$"
+must session_dismiss_box "$SESSION_WINDOW"
+must session_wait_window "^Loading Textures$"
+must session_dismiss_box "$SESSION_WINDOW"
+must session_wait_exit
+e2e_keep_output
+must session_expect_status 1
+expected=$(printf 'BMP Unit: Unsupported bitmap format\nLoading Textures: Unable to load %s' "$bad")
+[ "$(cat "$E2E_WORK/program.err")" = "$expected" ] ||
+  session_fail "the messages were not as expected"
+echo "PASS"
