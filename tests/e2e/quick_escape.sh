@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A tap of Escape, its press and release sent with no pause between them
+# (xdotool key --delay 0), ends the exe with exit code 0: both messages may
+# be handled before the next frame, which must still see the press. Ten
+# starts, ten taps, ten ends.
+#
+#   quick_escape.sh EXE BACKGROUND
+source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
+for run in 1 2 3 4 5 6 7 8 9 10; do
+  e2e_start_program
+  e2e_wait_running
+  must session_activate "$E2E_WINDOW"
+  xdotool key --delay 0 Escape 2>/dev/null
+  session_until 5 session_ended || session_fail "run $run: still running after the tap"
+  must session_wait_exit
+  must session_expect_status 0
+done
+echo "PASS"
