@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native tests (under
-# AddressSanitizer and UBSan), a minute of fuzzing the BMP reader, the
-# Windows tests and end-to-end checks under Wine on a virtual display, the
-# web page in headless Chromium, then the release built twice and compared.
+# AddressSanitizer and UBSan), the native .deb (from the release build), a
+# minute of fuzzing the BMP reader, the Windows tests and end-to-end checks
+# under Wine on a virtual display, the web page in headless Chromium, then
+# the release built twice and compared.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -15,6 +16,13 @@ status=0
 bash tools/build.sh native || exit 1
 echo "== native tests"
 (cd build/native && ctest -j "$jobs" --output-on-failure) || status=1
+
+echo "== the native package: the .deb from the release build, Debian's checkers, the unpacked program"
+if bash tools/build.sh release; then
+  (cd build/release && bash ../../tests/package/check_package.sh .) || status=1
+else
+  status=1
+fi
 
 echo "== fuzzing the BMP reader for a minute"
 bash tools/fuzz-bmp.sh 60 || status=1

@@ -29,16 +29,17 @@ session_fail_hook() {
 
 e2e_start_display() { must session_start_display 150; }
 
-# Starts the program in the working folder, with or without its picture;
-# further arguments are the program's. Without the picture the program runs
-# from a copy in a folder of its own, since it would find the build's
-# picture beside itself.
+# Starts the program in the working folder, with or without its picture
+# there, or as-installed: the folder empty and the program where it is, to
+# find its picture itself; further arguments are the program's. Without the
+# picture the program runs from a copy in a folder of its own, since it
+# would find the build's picture beside itself.
 e2e_start_program() {
   local program=$E2E_PROGRAM
   rm -f "$E2E_WORK/background.bmp"
   if [ "${1:-with-picture}" = with-picture ]; then
     cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp"
-  else
+  elif [ "$1" != as-installed ]; then
     mkdir -p "$E2E_WORK/alone"
     program=$E2E_WORK/alone/$(basename "$E2E_PROGRAM")
     cp "$E2E_PROGRAM" "$program"

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeRow{
             "tapAmongOthers", {{0x41, true}, {27, true}, {0x20, true}, {27, false}}, true, false},
         EscapeRow{"outsideTheTable", {{27 + 256, true}, {-229, true}}, false, false}),
-    [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EscapeRow>& row) { return std::string(row.param.name); });
 
 TEST(KeyTableTest, DownOnPressUpOnReleaseForEveryCode) {
     std::memset(keyDown, 0, sizeof keyDown);

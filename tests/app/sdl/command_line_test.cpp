@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                 CommandAction::Refuse,
                 nullptr,
                 "longer than 255 characters"}),
-    [](const ::testing::TestParamInfo<ArgvRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArgvRow>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineTextTest, UsageNamesTheFormAndEveryOption) {
     const std::string usage = UsageText();

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cannot reach the display "
                  "\":012345678901234567890123456789012345678901234567890123456789012\" named by "
                  "DISPLAY (SDL: x11 not available)"}),
-    [](const ::testing::TestParamInfo<VideoRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VideoRow>& row) { return std::string(row.param.name); });
 
 // One variable of the environment, put back as it was.
 class ScopedVariable {
