@@ -18,8 +18,8 @@ PACKAGES=(
   libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   # the native package and Debian's checkers of it: dependencies from the
   # program's libraries (dpkg-shlibdeps), lintian, the desktop entry's and
-  # the AppStream metainfo's validators
-  dpkg-dev lintian desktop-file-utils appstream
+  # the AppStream metainfo's validators, man to read the manual page back
+  dpkg-dev lintian desktop-file-utils appstream man-db
   # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
   libegl-dev libgles-dev libegl-mesa0
   # the web build and its tests: Emscripten, the acorn module its optimiser
