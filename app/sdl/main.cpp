@@ -32,8 +32,9 @@ namespace {
 // The folder of the running program, from the kernel's own link; false when
 // it cannot be read or does not fit.
 bool ReadProgramFolder(char (&folder)[MaxPicturePath + 1]) {
-    const ssize_t length = readlink("/proc/self/exe", folder, sizeof folder - 1);
-    if (length <= 0)
+    const ssize_t length = readlink("/proc/self/exe", folder, sizeof folder);
+    // A link that fills the buffer may have been cut.
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof folder)
         return false;
     folder[length] = '\0';
     char* lastSlash = std::strrchr(folder, '/');
