@@ -79,9 +79,7 @@ describe('the page with a picture whose four quadrants differ', () => {
   });
 
   it('stops on Escape and keeps its last frame', async () => {
-    // Held until the loop has seen it: a press and release that both come
-    // between two frames leave the key up when the frame ends, and the demo
-    // runs on, as it does natively.
+    // Held until the loop has seen it; a tap is the next test's.
     await page.keyboard.down('Escape');
     await page.waitForFunction(() => document.body.dataset.state === 'stopped');
     await page.keyboard.up('Escape');
@@ -102,6 +100,35 @@ describe('the page with a picture whose four quadrants differ', () => {
       }
     assert.ok(lit > 0, 'the last frame is still on the canvas');
     assert.deepEqual(problems, []);
+  });
+});
+
+describe('the page tapped with Escape', () => {
+  let server, browser, page;
+
+  before(async () => {
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+    ({ page } = await web.openPage(browser, server.url));
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('stops when the press and the release both come before the next frame', async () => {
+    await web.waitForFrames(page, 3);
+    // One task dispatches both, so no animation frame can run between them.
+    await page.evaluate(() => {
+      for (const type of ['keydown', 'keyup']) {
+        const event = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true });
+        // The legacy code the page reads cannot be given to the constructor.
+        Object.defineProperty(event, 'keyCode', { get: () => 27 });
+        window.dispatchEvent(event);
+      }
+    });
+    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
   });
 });
 
