@@ -14,7 +14,7 @@ build=$(cd "${1:?usage: check_package.sh RELEASE_BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$build/quorrelin_${version}_amd64.deb
-root=$(mktemp -d /tmp/quorrelin-deb-root.XXXXXX)
+root=$(mktemp -d -t quorrelin-deb-root.XXXXXX)
 program=$root/usr/bin/quorrelin
 picture=$root/usr/share/quorrelin/background.bmp
 E2E_FRAME_CHECK=$build/tests/e2e_native/frame_check
