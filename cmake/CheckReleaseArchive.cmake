@@ -115,24 +115,9 @@ foreach(pair "readme.txt;${README}" "LICENSE.txt;${LICENSE}")
   endif()
 endforeach()
 
-# The date every entry carries: SOURCE_DATE_EPOCH, else the last commit's,
-# else 2026-01-01 00:00:00 UTC.
-set(epoch 1767225600)
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-elseif(GIT)
-  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
-                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE status ERROR_QUIET)
-  if(status EQUAL 0)
-    file(REAL_PATH "${top}" top)
-    file(REAL_PATH "${SOURCE_DIR}" source_real)
-    if(top STREQUAL source_real)
-      execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct
-                      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
-    endif()
-  endif()
-endif()
+# The date every entry carries, as the packing script chose it.
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseDate.cmake)
+set(epoch ${release_epoch})
 # string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH.
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 foreach(part "Y;year" "m;month" "d;day" "H;hour" "M;minute" "S;second")

@@ -16,31 +16,8 @@ foreach(name EXE PICTURE README LICENSE STRIP ZIP TOUCH SOURCE_DIR STAGE ARCHIVE
   endif()
 endforeach()
 
-# 2026-01-01 00:00:00 UTC, for a tree that is not a git checkout.
-set(epoch 1767225600)
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-elseif(GIT)
-  # Only the checkout that is the source tree itself, not one it lies in.
-  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
-                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE status ERROR_QUIET)
-  file(REAL_PATH "${SOURCE_DIR}" source_real)
-  if(status EQUAL 0)
-    file(REAL_PATH "${top}" top)
-  endif()
-  if(status EQUAL 0 AND top STREQUAL source_real)
-    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE status ERROR_QUIET)
-    if(status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
-      set(epoch ${commit_time})
-    endif()
-  endif()
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is '${epoch}', not a number of seconds")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseDate.cmake)
+set(epoch ${release_epoch})
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
