@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/session.sh"
 
 E2E_PROGRAM=$1
 E2E_BACKGROUND=$2
-E2E_WORK=$(mktemp -d /tmp/quorrelin-e2e.XXXXXX)
+E2E_WORK=$(mktemp -d -t quorrelin-e2e.XXXXXX)
 session_on_exit "rm -rf '$E2E_WORK'"
 # A command to run the program under (valgrind, say); words split on blanks.
 E2E_RUNNER=${E2E_RUNNER:-}

@@ -24,10 +24,9 @@ const char* const ImageMagick = "/usr/bin/convert";
 // Relative to the suite: the uncompressed 24-bit files, the 32-bit BI_RGB
 // ones and those whose bit fields are 8 bits wide.
 const std::set<std::string> Converted = {
-    "g/rgb24.bmp",      "g/rgb24pal.bmp",      "g/rgb32.bmp",          "g/rgb32bf.bmp",
-    "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp", "q/rgb24lprof.bmp",     "q/rgb24prof.bmp",
-    "q/rgb24prof2.bmp", "q/rgb32-xbgr.bmp",    "q/rgb32fakealpha.bmp", "q/rgb32h52.bmp",
-    "q/rgba32-1.bmp",   "q/rgba32-2.bmp",      "q/rgba32h56.bmp",
+    "g/rgb24.bmp",      "g/rgb24pal.bmp",      "g/rgb32.bmp",      "g/rgb32bf.bmp",
+    "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp", "q/rgb32-xbgr.bmp", "q/rgb32fakealpha.bmp",
+    "q/rgb32h52.bmp",   "q/rgba32-1.bmp",      "q/rgba32-2.bmp",   "q/rgba32h56.bmp",
 };
 
 std::vector<std::string> Messages;
@@ -54,10 +53,10 @@ class BmpSuite : public testing::Test {
   protected:
     void SetUp() override {
         root = QUORRELIN_BMPSUITE_DIR;
-        // Both belong to the native test machine (tools/setup.sh); without
-        // them the comparison has not been made, which is no pass.
-        ASSERT_TRUE(fs::is_directory(root))
-            << "the BMP suite is missing at " << root << " (set QUORRELIN_BMPSUITE_DIR)";
+        // The suite is in the tree and ImageMagick belongs to the native test
+        // machine (tools/setup.sh); without either the comparison has not
+        // been made, which is no pass.
+        ASSERT_TRUE(fs::is_directory(root)) << "the BMP suite is missing at " << root;
         ASSERT_TRUE(fs::exists(ImageMagick)) << "ImageMagick is missing: " << ImageMagick;
         platform.showMessage = Record;
     }

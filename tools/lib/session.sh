@@ -68,7 +68,7 @@ session_start_display() {
   local options=("$@")
   [ ${#options[@]} -gt 0 ] || options=(-screen 0 1280x1024x24)
   command -v Xvfb >/dev/null || { SESSION_ERROR="no Xvfb (install xvfb)"; return 1; }
-  fifo=$(mktemp -u /tmp/quorrelin-xvfb.XXXXXX)
+  fifo=$(mktemp -u -t quorrelin-xvfb.XXXXXX)
   mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
   while [ $tries -lt 30 ]; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
@@ -111,7 +111,7 @@ session_start_wine() {
   if [ -n "${QUORRELIN_WINEPREFIX:-}" ]; then
     export WINEPREFIX=$QUORRELIN_WINEPREFIX
   else
-    WINEPREFIX=$(mktemp -d /tmp/quorrelin-wine.XXXXXX)
+    WINEPREFIX=$(mktemp -d -t quorrelin-wine.XXXXXX)
     export WINEPREFIX
     session_on_exit "rm -rf '$WINEPREFIX'"
   fi
@@ -142,7 +142,7 @@ session_wine_decorated() {
 # under Wine (session_start_program); the folder, SESSION_RUN_DIR, is removed
 # at the end, and the output is in its quorrelin.out and quorrelin.err.
 session_start_exe() {
-  SESSION_RUN_DIR=$(mktemp -d /tmp/quorrelin-run.XXXXXX)
+  SESSION_RUN_DIR=$(mktemp -d -t quorrelin-run.XXXXXX)
   session_on_exit "rm -rf '$SESSION_RUN_DIR'"
   cp "$1" "$SESSION_RUN_DIR/quorrelin.exe" || { SESSION_ERROR="cannot copy $1"; return 1; }
   if [ -n "${2:-}" ]; then
