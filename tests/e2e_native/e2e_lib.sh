@@ -3,9 +3,8 @@
 # of it again when the script ends, also on failure.
 #
 #   source e2e_lib.sh PROGRAM BACKGROUND   (the program and its picture)
-# Honours QUORRELIN_DISPLAY: the first display number to try for Xvfb, and
-# QUORRELIN_E2E_PRELOAD: a library to keep loaded in the program (see
-# lsan.supp). The window, box and picture helpers are tools/lib/session.sh's.
+# Honours QUORRELIN_DISPLAY: the first display number to try for Xvfb. The
+# window, box and picture helpers are tools/lib/session.sh's.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/session.sh"
 
@@ -36,8 +35,7 @@ e2e_start_program() {
     cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp"
   fi
   # shellcheck disable=SC2086 # the runner's words are meant to split
-  session_start_program "$E2E_WORK" "$E2E_WORK/program" \
-    env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} $E2E_RUNNER "$E2E_PROGRAM"
+  session_start_program "$E2E_WORK" "$E2E_WORK/program" $E2E_RUNNER "$E2E_PROGRAM"
 }
 
 # The program's window once it draws frames, in E2E_WINDOW.
