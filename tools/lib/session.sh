@@ -310,19 +310,28 @@ session_press_until_exit() {
   return 1
 }
 
+# The window still there under the name it had: a window id of a client that
+# has gone may be handed to the next client's window at once (SDL opens a
+# display connection per box, so the next box can have the same id).
+_session_box_up() { [ "$(session_title "$1")" = "$2" ]; }
+_session_box_gone() { ! _session_box_up "$1" "$2"; }
+
 # session_dismiss_box WINDOW [key=Return]: answers a message box as a user
 # would and waits until it is gone; the key is sent again, twice at most,
-# should it be lost.
+# should it be lost. The box is known by its id and its name together, so
+# that a next box in its place is neither taken for it nor sent its key.
 session_dismiss_box() {
-  local box=$1 key=${2:-Return}
+  local box=$1 key=${2:-Return} name
+  name=$(session_title "$box") || return 0
   for _ in 1 2 3; do
-    session_window_exists "$box" || return 0
+    _session_box_up "$box" "$name" || return 0
     session_focus "$box"
+    _session_box_up "$box" "$name" || return 0
     xdotool key --clearmodifiers "$key" 2>/dev/null
-    session_until 3 session_window_gone "$box" && return 0
-    echo "the box $box is still up after $key; again"
+    session_until 3 _session_box_gone "$box" "$name" && return 0
+    echo "the box $box ('$name') is still up after $key; again"
   done
-  SESSION_ERROR="the box $box could not be dismissed"
+  SESSION_ERROR="the box $box ('$name') could not be dismissed"
   return 1
 }
 
