@@ -72,7 +72,9 @@ session_start_display() {
   mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
   while [ $tries -lt 30 ]; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -displayfd 3 -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
+      # -noreset: Xvfb otherwise resets whenever its last client leaves, and a
+      # client connecting then (the program, while the scripts poll) is refused.
+      Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
       pid=$!
       got=
       read -r -t 30 got <"$fifo"
