@@ -361,7 +361,11 @@ session_client_window() {
 
 # session_window_shot WINDOW FILE: a screenshot of that one window (children
 # included), as a person sees it, into FILE (PNG, PPM, ... by its ending).
+# A window is listed, and found by its name, from its creation; it can be
+# photographed only once it is mapped (Wine maps its boxes a moment later).
+_session_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 session_window_shot() {
+  session_until 10 _session_viewable "$1" || { SESSION_ERROR="window $1 is not shown"; return 1; }
   import -window "$1" "$2" 2>/dev/null || { SESSION_ERROR="no screenshot of window $1"; return 1; }
 }
 
