@@ -25,6 +25,15 @@ function(quorrelin_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# A sanitized program that loads the system's X, GL or D-Bus libraries
+# carries the leak check's suppressions for them in itself
+# (tools/sanitizers/leak_check.cpp). Other builds have none.
+function(quorrelin_leak_check target)
+  if(QUORRELIN_SANITIZE AND NOT WIN32)
+    target_link_libraries(${target} PRIVATE quorrelin_leak_check)
+  endif()
+endfunction()
+
 # quorrelin_host_program(<output> <source> [DEPENDS files...]): builds a
 # program of our own for the build machine with its own compiler, for a
 # cross-compiled build whose programs cannot run here. Same warnings, as

@@ -1,23 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes the BMP reader with libFuzzer (AddressSanitizer + UBSan) for a given
-# time, seeded with the BMP suite beside the repository and our own small
+# time, seeded with the BMP suite in tests/data/bmpsuite and our own small
 # seeds, and prints executions, coverage and findings. Exit status 1 when
 # something was found.
 #
 #   tools/fuzz-bmp.sh [seconds=60] [parallel jobs=1]
-# The fuzz preset builds in build/fuzz. Environment:
-# QUORRELIN_BMPSUITE (the suite, default ../shared/bmpsuite or /work/shared/bmpsuite).
+# The fuzz preset builds in build/fuzz.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
 build=build/fuzz
 
-if [ -z "${QUORRELIN_BMPSUITE:-}" ]; then
-  for candidate in ../shared/bmpsuite /work/shared/bmpsuite; do
-    if [ -d "$candidate" ]; then QUORRELIN_BMPSUITE=$candidate; break; fi
-  done
-fi
+suite=tests/data/bmpsuite
 
 mkdir -p build
 echo "== building the fuzz target in $build"
@@ -28,12 +23,7 @@ fuzzer=$build/fuzz/bmp_reader_fuzz
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/findings
 mkdir -p "$corpus" "$artifacts"
-seeds=(fuzz/seeds)
-if [ -n "${QUORRELIN_BMPSUITE:-}" ]; then
-  for part in "$QUORRELIN_BMPSUITE"/*/; do seeds+=("$part"); done
-else
-  echo "(no BMP suite found; our own seeds only)"
-fi
+seeds=(fuzz/seeds "$suite"/b "$suite"/g "$suite"/q "$suite"/x)
 before=$(find "$artifacts" -type f | wc -l)
 log=$build/fuzz/last-run.log
 

@@ -8,6 +8,9 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-i686 file zip
   # testing and measuring
   googletest libbenchmark-dev valgrind
+  # googletest installed, for the native build (the Windows one builds the
+  # sources of the googletest package above with its own compiler)
+  libgtest-dev libgmock-dev
   # reading the exe's icon and version resource back
   icoutils
   # running the Windows build: Wine with its 32-bit side, Mesa's software GL

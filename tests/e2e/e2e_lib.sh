@@ -18,7 +18,7 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   session_fail "no display or Wine prefix: run inside tools/wine-session.sh"
 fi
 
-E2E_WORK=$(mktemp -d /tmp/quorrelin-e2e-win.XXXXXX)
+E2E_WORK=$(mktemp -d -t quorrelin-e2e-win.XXXXXX)
 session_on_exit "rm -rf '$E2E_WORK'"
 
 # With no window manager on the virtual display, Wine draws the frame, the

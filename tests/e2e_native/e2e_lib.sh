@@ -3,15 +3,14 @@
 # of it again when the script ends, also on failure.
 #
 #   source e2e_lib.sh PROGRAM BACKGROUND   (the program and its picture)
-# Honours QUORRELIN_DISPLAY: the first display number to try for Xvfb, and
-# QUORRELIN_E2E_PRELOAD: a library to keep loaded in the program (see
-# lsan.supp). The window, box and picture helpers are tools/lib/session.sh's.
+# Honours QUORRELIN_DISPLAY: the first display number to try for Xvfb. The
+# window, box and picture helpers are tools/lib/session.sh's.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/session.sh"
 
 E2E_PROGRAM=$1
 E2E_BACKGROUND=$2
-E2E_WORK=$(mktemp -d /tmp/quorrelin-e2e.XXXXXX)
+E2E_WORK=$(mktemp -d -t quorrelin-e2e.XXXXXX)
 session_on_exit "rm -rf '$E2E_WORK'"
 # A command to run the program under (valgrind, say); words split on blanks.
 E2E_RUNNER=${E2E_RUNNER:-}
@@ -46,8 +45,7 @@ e2e_start_program() {
   fi
   [ $# -gt 0 ] && shift
   # shellcheck disable=SC2086 # the runner's words are meant to split
-  session_start_program "$E2E_WORK" "$E2E_WORK/program" \
-    env ${QUORRELIN_E2E_PRELOAD:+LD_PRELOAD=$QUORRELIN_E2E_PRELOAD} $E2E_RUNNER "$program" "$@"
+  session_start_program "$E2E_WORK" "$E2E_WORK/program" $E2E_RUNNER "$program" "$@"
 }
 
 # The program's window once it draws frames, in E2E_WINDOW.

@@ -138,14 +138,6 @@ class ShapeListGlTest : public ::testing::Test {
 
 } // namespace
 
-#ifndef _WIN32
-// Mesa's software driver keeps the buffers of feedback mode until the process
-// ends; that is the driver's, not the list's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\n";
-}
-#endif
-
 // Compiling must not run the commands: the current colour stays as it was,
 // and the list is closed again afterwards.
 TEST_F(ShapeListGlTest, CompilesOneClosedListWithoutExecutingIt) {

@@ -236,9 +236,3 @@ TEST_F(FrameAllocations, TheCountTellsOursFromTheDriversAllocations) {
 }
 
 } // namespace
-
-// What the GL driver and the libraries under SDL keep until the process ends
-// is theirs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libdbus-1.so\nleak:libLLVM\nleak:libEGL\nleak:libGLX\n";
-}

@@ -16,7 +16,7 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   echo "FAIL: no display or Wine prefix: run inside tools/wine-session.sh"
   exit 1
 fi
-scratch=$(mktemp -d /tmp/quorrelin-hostile.XXXXXX)
+scratch=$(mktemp -d -t quorrelin-hostile.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 cp "$build/bin/quorrelin.exe" "$scratch/"
 

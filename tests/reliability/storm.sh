@@ -16,7 +16,7 @@ for needed in "$build/bin/quorrelin.exe" "$helpers/storm_window.exe" "$helpers/s
   [ -f "$needed" ] || { echo "missing $needed: build the Windows build first" >&2; exit 2; }
 done
 source tests/reliability/demo_under_wine.sh
-scratch=$(mktemp -d /tmp/quorrelin-storm.XXXXXX)
+scratch=$(mktemp -d -t quorrelin-storm.XXXXXX)
 session_on_exit "rm -rf '$scratch'"
 
 # The square's box, as "width height centre-x centre-y" relative to the

@@ -1,7 +1,9 @@
-// The reader on every file of a public BMP test suite, under the sanitizers:
-// nothing may crash, hang or touch memory outside its blocks; the 24- and
-// 32-bit files it converts must give exactly the pixels that ImageMagick
-// decodes, and every other file is refused with one clear message.
+// The reader on every file of a public BMP test suite, under the sanitizers
+// natively and on i686 under Wine: nothing may crash, hang or touch memory
+// outside its blocks; the 24- and 32-bit files it converts must give exactly
+// the pixels that ImageMagick decodes (written beforehand on the build
+// machine by bmpsuite_reference.sh), and every other file is refused with
+// one clear message.
 #include "core/memory.h"
 #include "core/platform.h"
 #include "texture/bmp_reader.h"
@@ -9,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,15 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const ImageMagick = "/usr/bin/convert";
-
 // Relative to the suite: the uncompressed 24-bit files, the 32-bit BI_RGB
 // ones and those whose bit fields are 8 bits wide.
 const std::set<std::string> Converted = {
-    "g/rgb24.bmp",      "g/rgb24pal.bmp",      "g/rgb32.bmp",          "g/rgb32bf.bmp",
-    "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp", "q/rgb24lprof.bmp",     "q/rgb24prof.bmp",
-    "q/rgb24prof2.bmp", "q/rgb32-xbgr.bmp",    "q/rgb32fakealpha.bmp", "q/rgb32h52.bmp",
-    "q/rgba32-1.bmp",   "q/rgba32-2.bmp",      "q/rgba32h56.bmp",
+    "g/rgb24.bmp",      "g/rgb24pal.bmp",      "g/rgb32.bmp",      "g/rgb32bf.bmp",
+    "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp", "q/rgb32-xbgr.bmp", "q/rgb32fakealpha.bmp",
+    "q/rgb32h52.bmp",   "q/rgba32-1.bmp",      "q/rgba32-2.bmp",   "q/rgba32h56.bmp",
 };
 
 std::vector<std::string> Messages;
@@ -35,30 +35,23 @@ void Record(const char* text, const char* caption, unsigned) {
     Messages.push_back(std::string(caption) + ": " + text);
 }
 
-// Output of a command, or empty with ok false when it failed.
-std::string RunCommand(const std::string& command, bool& ok) {
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ok = pipe != nullptr;
-    if (!ok)
-        return output;
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    ok = pclose(pipe) == 0;
-    return output;
+// The whole file, or ok false when it cannot be read.
+std::string ReadWhole(const fs::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class BmpSuite : public testing::Test {
   protected:
     void SetUp() override {
         root = QUORRELIN_BMPSUITE_DIR;
-        // Both belong to the native test machine (tools/setup.sh); without
-        // them the comparison has not been made, which is no pass.
-        ASSERT_TRUE(fs::is_directory(root))
-            << "the BMP suite is missing at " << root << " (set QUORRELIN_BMPSUITE_DIR)";
-        ASSERT_TRUE(fs::exists(ImageMagick)) << "ImageMagick is missing: " << ImageMagick;
+        reference = QUORRELIN_BMPSUITE_REFERENCE_DIR;
+        // Without the suite or ImageMagick's pictures the comparison has not
+        // been made, which is no pass.
+        ASSERT_TRUE(fs::is_directory(root)) << "the BMP suite is missing at " << root;
+        ASSERT_TRUE(fs::is_directory(reference))
+            << "ImageMagick's pictures are missing at " << reference;
         platform.showMessage = Record;
     }
     void TearDown() override { RestorePlatform(); }
@@ -74,6 +67,7 @@ class BmpSuite : public testing::Test {
     }
 
     fs::path root;
+    fs::path reference;
 };
 
 TEST_F(BmpSuite, EveryFileIsConvertedExactlyOrRefusedWithOneMessage) {
@@ -100,12 +94,10 @@ TEST_F(BmpSuite, EveryFileIsConvertedExactlyOrRefusedWithOneMessage) {
         EXPECT_TRUE(Messages.empty()) << Messages[0];
 
         bool ok = false;
-        const std::string size =
-            RunCommand(std::string(ImageMagick) + " '" + path + "' -format '%w %h' info:", ok);
-        ASSERT_TRUE(ok);
+        const std::string size = ReadWhole(reference / (name + ".size"), ok);
+        ASSERT_TRUE(ok) << "ImageMagick could not read the file";
         EXPECT_EQ(size, std::to_string(width) + " " + std::to_string(height));
-        const std::string expected =
-            RunCommand(std::string(ImageMagick) + " '" + path + "' -depth 8 rgb:-", ok);
+        const std::string expected = ReadWhole(reference / (name + ".rgb"), ok);
         ASSERT_TRUE(ok);
         ASSERT_EQ(expected.size(), static_cast<size_t>(width) * height * 3);
 

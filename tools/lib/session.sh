@@ -68,11 +68,13 @@ session_start_display() {
   local options=("$@")
   [ ${#options[@]} -gt 0 ] || options=(-screen 0 1280x1024x24)
   command -v Xvfb >/dev/null || { SESSION_ERROR="no Xvfb (install xvfb)"; return 1; }
-  fifo=$(mktemp -u /tmp/quorrelin-xvfb.XXXXXX)
+  fifo=$(mktemp -u -t quorrelin-xvfb.XXXXXX)
   mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
   while [ $tries -lt 30 ]; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -displayfd 3 -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
+      # -noreset: Xvfb otherwise resets whenever its last client leaves, and a
+      # client connecting then (the program, while the scripts poll) is refused.
+      Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
       pid=$!
       got=
       read -r -t 30 got <"$fifo"
@@ -111,7 +113,7 @@ session_start_wine() {
   if [ -n "${QUORRELIN_WINEPREFIX:-}" ]; then
     export WINEPREFIX=$QUORRELIN_WINEPREFIX
   else
-    WINEPREFIX=$(mktemp -d /tmp/quorrelin-wine.XXXXXX)
+    WINEPREFIX=$(mktemp -d -t quorrelin-wine.XXXXXX)
     export WINEPREFIX
     session_on_exit "rm -rf '$WINEPREFIX'"
   fi
@@ -142,7 +144,7 @@ session_wine_decorated() {
 # under Wine (session_start_program); the folder, SESSION_RUN_DIR, is removed
 # at the end, and the output is in its quorrelin.out and quorrelin.err.
 session_start_exe() {
-  SESSION_RUN_DIR=$(mktemp -d /tmp/quorrelin-run.XXXXXX)
+  SESSION_RUN_DIR=$(mktemp -d -t quorrelin-run.XXXXXX)
   session_on_exit "rm -rf '$SESSION_RUN_DIR'"
   cp "$1" "$SESSION_RUN_DIR/quorrelin.exe" || { SESSION_ERROR="cannot copy $1"; return 1; }
   if [ -n "${2:-}" ]; then
@@ -310,19 +312,28 @@ session_press_until_exit() {
   return 1
 }
 
+# The window still there under the name it had: a window id of a client that
+# has gone may be handed to the next client's window at once (SDL opens a
+# display connection per box, so the next box can have the same id).
+_session_box_up() { [ "$(session_title "$1")" = "$2" ]; }
+_session_box_gone() { ! _session_box_up "$1" "$2"; }
+
 # session_dismiss_box WINDOW [key=Return]: answers a message box as a user
 # would and waits until it is gone; the key is sent again, twice at most,
-# should it be lost.
+# should it be lost. The box is known by its id and its name together, so
+# that a next box in its place is neither taken for it nor sent its key.
 session_dismiss_box() {
-  local box=$1 key=${2:-Return}
+  local box=$1 key=${2:-Return} name
+  name=$(session_title "$box") || return 0
   for _ in 1 2 3; do
-    session_window_exists "$box" || return 0
+    _session_box_up "$box" "$name" || return 0
     session_focus "$box"
+    _session_box_up "$box" "$name" || return 0
     xdotool key --clearmodifiers "$key" 2>/dev/null
-    session_until 3 session_window_gone "$box" && return 0
-    echo "the box $box is still up after $key; again"
+    session_until 3 _session_box_gone "$box" "$name" && return 0
+    echo "the box $box ('$name') is still up after $key; again"
   done
-  SESSION_ERROR="the box $box could not be dismissed"
+  SESSION_ERROR="the box $box ('$name') could not be dismissed"
   return 1
 }
 
@@ -350,7 +361,11 @@ session_client_window() {
 
 # session_window_shot WINDOW FILE: a screenshot of that one window (children
 # included), as a person sees it, into FILE (PNG, PPM, ... by its ending).
+# A window is listed, and found by its name, from its creation; it can be
+# photographed only once it is mapped (Wine maps its boxes a moment later).
+_session_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 session_window_shot() {
+  session_until 10 _session_viewable "$1" || { SESSION_ERROR="window $1 is not shown"; return 1; }
   import -window "$1" "$2" 2>/dev/null || { SESSION_ERROR="no screenshot of window $1"; return 1; }
 }
 
