@@ -7,25 +7,72 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
+// Every code the report knows, by its name in the Windows headers, with the
+// run-time error of its kind; any other code is the unhandled exception.
+struct ExceptionCase {
+    uint32_t code;
+    int number;
+    const char* name;
+};
+constexpr ExceptionCase ExceptionTable[] = {
+    {0xC0000094u, 200, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+    {0xC000008Eu, 200, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
+    {0xC000008Cu, 201, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
+    {0xC00000FDu, 202, "EXCEPTION_STACK_OVERFLOW"},
+    {0xC0000091u, 205, "EXCEPTION_FLT_OVERFLOW"},
+    {0xC0000093u, 206, "EXCEPTION_FLT_UNDERFLOW"},
+    {0xC0000090u, 207, "EXCEPTION_FLT_INVALID_OPERATION"},
+    {0xC000008Du, 207, "EXCEPTION_FLT_DENORMAL_OPERAND"},
+    {0xC000008Fu, 207, "EXCEPTION_FLT_INEXACT_RESULT"},
+    {0xC0000092u, 207, "EXCEPTION_FLT_STACK_CHECK"},
+    {0xC0000095u, 215, "EXCEPTION_INT_OVERFLOW"},
+    {0xC0000005u, 216, "EXCEPTION_ACCESS_VIOLATION"},
+    {0xC0000006u, 216, "EXCEPTION_IN_PAGE_ERROR"},
+    {0x80000002u, 216, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+    {0xC000001Du, 216, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+    {0xC0000096u, 218, "EXCEPTION_PRIV_INSTRUCTION"},
+    {0x80000003u, 217, "EXCEPTION_BREAKPOINT"},
+    {0x80000004u, 217, "EXCEPTION_SINGLE_STEP"},
+    {0xC0000025u, 217, "EXCEPTION_NONCONTINUABLE_EXCEPTION"},
+    {0xC000013Au, 217, "CONTROL_C_EXIT"},
+    {0xE06D7363u, 217, "a C++ exception"},
+    {0x00000000u, 217, "no code"},
+    {0xFFFFFFFFu, 217, "all bits"},
+};
+
+#ifdef _WIN32
+// The codes as written above are the headers' own.
+static_assert(ExceptionTable[0].code == EXCEPTION_INT_DIVIDE_BY_ZERO);
+static_assert(ExceptionTable[1].code == EXCEPTION_FLT_DIVIDE_BY_ZERO);
+static_assert(ExceptionTable[2].code == EXCEPTION_ARRAY_BOUNDS_EXCEEDED);
+static_assert(ExceptionTable[3].code == EXCEPTION_STACK_OVERFLOW);
+static_assert(ExceptionTable[4].code == EXCEPTION_FLT_OVERFLOW);
+static_assert(ExceptionTable[5].code == EXCEPTION_FLT_UNDERFLOW);
+static_assert(ExceptionTable[6].code == EXCEPTION_FLT_INVALID_OPERATION);
+static_assert(ExceptionTable[7].code == EXCEPTION_FLT_DENORMAL_OPERAND);
+static_assert(ExceptionTable[8].code == EXCEPTION_FLT_INEXACT_RESULT);
+static_assert(ExceptionTable[9].code == EXCEPTION_FLT_STACK_CHECK);
+static_assert(ExceptionTable[10].code == EXCEPTION_INT_OVERFLOW);
+static_assert(ExceptionTable[11].code == EXCEPTION_ACCESS_VIOLATION);
+static_assert(ExceptionTable[12].code == EXCEPTION_IN_PAGE_ERROR);
+static_assert(ExceptionTable[13].code == EXCEPTION_DATATYPE_MISALIGNMENT);
+static_assert(ExceptionTable[14].code == EXCEPTION_ILLEGAL_INSTRUCTION);
+static_assert(ExceptionTable[15].code == EXCEPTION_PRIV_INSTRUCTION);
+static_assert(ExceptionTable[16].code == EXCEPTION_BREAKPOINT);
+static_assert(ExceptionTable[17].code == EXCEPTION_SINGLE_STEP);
+static_assert(ExceptionTable[18].code == EXCEPTION_NONCONTINUABLE_EXCEPTION);
+static_assert(ExceptionTable[19].code == CONTROL_C_EXIT);
+#endif
+
 TEST(Fault, ExceptionCodesMapToTheirOwnErrorNumbers) {
-    struct Case {
-        uint32_t code;
-        int number;
-    } cases[] = {
-        {0xC0000005u, 216}, // access violation
-        {0xC0000094u, 200}, // integer division by zero
-        {0xC00000FDu, 202}, // stack overflow
-        {0xC000008Cu, 201}, // array bounds
-        {0xC0000091u, 205}, // float overflow
-        {0xC0000090u, 207}, // invalid float operation
-        {0xC0000095u, 215}, // integer overflow
-        {0xC0000096u, 218}, // privileged instruction
-        {0xE06D7363u, 217}, // anything else, here a C++ exception
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunErrorForException(c.code), c.number) << std::hex << c.code;
+    for (const ExceptionCase& c : ExceptionTable)
+        EXPECT_EQ(RunErrorForException(c.code), c.number) << c.name << " " << std::hex << c.code;
 }
 
 TEST(Fault, ControlWordIsSetAndReadBack) {
@@ -92,6 +139,26 @@ TEST(FaultDeathTest, IntegerDivisionByZeroReaches200ThenExitCode4) {
             platform.showFatalMessage = PrintFatalBox;
             InstallFaultHandler();
             std::printf("%d", DivideByZero());
+        },
+        testing::ExitedWithCode(4), "Error!:\r\nRunError #200 at ");
+}
+
+// Division by zero unmasked for once: the x87 unit raises it at the next
+// floating-point instruction after the division.
+__attribute__((noinline)) long double DivideFloatByZero() {
+    SetFpuControlWord(ProgramFpuControlWord & ~uint16_t{0x0004});
+    volatile long double zero = 0.0L;
+    volatile long double numerator = 7.0L;
+    volatile long double quotient = numerator / zero;
+    return quotient;
+}
+
+TEST(FaultDeathTest, FloatDivisionByZeroReaches200ThenExitCode4) {
+    EXPECT_EXIT(
+        {
+            platform.showFatalMessage = PrintFatalBox;
+            InstallFaultHandler();
+            std::printf("%f", static_cast<double>(DivideFloatByZero()));
         },
         testing::ExitedWithCode(4), "Error!:\r\nRunError #200 at ");
 }
