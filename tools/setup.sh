@@ -4,10 +4,11 @@
 set -euo pipefail
 
 PACKAGES=(
-  # building; zip packs the release archive
+  # building; zip packs the release archive (cmake/ReleaseArchive.cmake)
   cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-i686 file zip
-  # testing and measuring
-  googletest libbenchmark-dev valgrind
+  # testing: googletest's sources for the cross build, valgrind for the
+  # native program's leak run
+  googletest valgrind
   # googletest installed, for the native build (the Windows one builds the
   # sources of the googletest package above with its own compiler)
   libgtest-dev libgmock-dev
