@@ -13,6 +13,10 @@
 # QUORRELIN_BENCH_SECONDS (seconds read per frame-rate run, at least 10),
 # QUORRELIN_BENCH_SIZES (outer window sizes, default "400x300 800x600
 # 1200x900 1600x1200").
+# The ten minutes are at the defaults, once built: the frame-rate runs alone
+# read 12 seconds of titles or reports 13 times a round (four sizes, three
+# programs, and the native program at 800 x 600), almost 8 minutes in 3
+# rounds; each further run per figure adds about 3 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)

@@ -130,10 +130,20 @@ echo "$frame_rows"
 # -- the document ------------------------------------------------------------------------
 cpu=$(awk -F ': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 mesa=$(dpkg-query -W -f '${Version}' libgl1-mesa-dri:i386 2>/dev/null || echo unknown)
+# The command as it was given: the knobs set in the environment change what
+# the figures are medians of.
+command="bash tools/bench.sh"
+for knob in QUORRELIN_BENCH_SIZES QUORRELIN_BENCH_SECONDS QUORRELIN_BENCH_RUNS; do
+  if [ -n "${!knob:-}" ]; then
+    value=${!knob}
+    case "$value" in *' '*) value="\"$value\"" ;; esac
+    command="$knob=$value $command"
+  fi
+done
 {
   echo "# Performance"
   echo
-  echo "Measured by \`bash tools/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores ($cpu),"
+  echo "Measured by \`$command\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores ($cpu),"
   echo "$(wine --version), Mesa $mesa (llvmpipe, software), Xvfb. Each figure is the median of"
   echo "$(awk -F '\t' '$1 == "demo" && $2 == "800x600"' "$sweep" | wc -l) runs (start-up: $(awk -F '\t' '$1 == "bare"' "$startup" | wc -l) runs);"
   echo "each comparison is a ratio of two programs measured in the same run. Absolute"
@@ -141,6 +151,8 @@ mesa=$(dpkg-query -W -f '${Version}' libgl1-mesa-dri:i386 2>/dev/null || echo un
   echo "Load average (1, 5, 15 minutes) before the measurements: $(cut -d ' ' -f 1-3 "$work/load-before" 2>/dev/null || echo unknown);"
   echo "after: $(cut -d ' ' -f 1-3 "$work/load-after" 2>/dev/null || echo unknown). Anything running beside the benchmark"
   echo "takes cores from llvmpipe and spreads the figures; a load near zero gives the steadiest ones."
+  echo "The web page's section at the end says when and how it was measured:"
+  echo "\`tools/bench.sh\` runs it last, and \`bench/web/page_bench.sh\` alone rewrites only it."
   echo
   echo "## Summary"
   echo
