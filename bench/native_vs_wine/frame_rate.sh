@@ -43,6 +43,8 @@ measure() {
     xdotool keydown --window "$window" Escape 2>/dev/null
     sleep 1
     xdotool keyup --window "$window" Escape 2>/dev/null
+    # The press may have gone through XTEST and be held in the server.
+    xdotool keyup Escape 2>/dev/null
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -KILL -- "-$pid" 2>/dev/null
     wait "$pid" 2>/dev/null

@@ -345,6 +345,10 @@ session_hold_key() {
   xdotool keydown --window "$window" "$key" 2>/dev/null
   session_until "$seconds" session_ended "$pid"
   xdotool keyup --window "$window" "$key" 2>/dev/null
+  # xdotool sends the press through XTEST to a focused window, which holds
+  # the key down in the server itself; a release aimed at a window that has
+  # gone is never sent, and the next program would start with the key down.
+  xdotool keyup "$key" 2>/dev/null
   return 0
 }
 
