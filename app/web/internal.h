@@ -18,6 +18,11 @@ void FrameRateTick();
 extern "C" {
 // Writes the document's title and the line under the canvas.
 void quorrelin_page_title(const char* text);
+// Whether one of the program's messages is open on the page.
+int quorrelin_page_message_open();
+// Sizes the canvas's drawing buffer to its place on the screen in device
+// pixels; the shell takes the new size before the next frame.
+void quorrelin_page_fit_canvas();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
 // Calls back on each of the browser's animation frames until the program

@@ -37,7 +37,13 @@ bool IsSystemKey(const EmscriptenKeyboardEvent& event) {
 EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     if (event->keyCode >= 256 || IsSystemKey(*event))
         return EM_FALSE;
-    SetKeyDown(static_cast<int32_t>(event->keyCode), eventType == EMSCRIPTEN_EVENT_KEYDOWN);
+    // A pressed key belongs to the open message, as a key in an OK box never
+    // reaches the window; a release still reaches the table, so that no key
+    // stays down behind the message.
+    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && quorrelin_page_message_open())
+        return EM_FALSE;
+    SetKeyDown(static_cast<int32_t>(event->keyCode), down);
     // Only Escape is the demo's; every other key keeps its meaning in the browser.
     return event->keyCode == static_cast<unsigned long>(EscapeKey);
 }
@@ -56,10 +62,12 @@ void FollowCanvasSize() {
 }
 
 bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
-    // The canvas is the window; its drawing buffer gets the window's size.
+    // The canvas is the window; its drawing buffer gets the window's size
+    // until the page fits it to the canvas's place on the screen.
     if (emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
         EMSCRIPTEN_RESULT_SUCCESS)
         return Fail("Unable to create window!");
+    quorrelin_page_fit_canvas();
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -86,9 +94,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
 
-    sceneWidth = width;
-    sceneHeight = height;
-    ResizeWebGlScene(width, height);
+    FollowCanvasSize();
     InitWebGlScene();
     return true;
 }
