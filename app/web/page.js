@@ -106,7 +106,13 @@
   var observer = new ResizeObserver(function (entries) {
     var entry = entries[entries.length - 1];
     var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    measured = box ? [box.inlineSize, box.blockSize] : null;
+    var ratio = window.devicePixelRatio || 1;
+    // Exact where the browser knows its screen; an emulated pixel ratio
+    // (a browser's device mode) may leave it at CSS pixels, which the box
+    // times the ratio then corrects.
+    var agrees = box && Math.abs(box.inlineSize - entry.contentRect.width * ratio) <= 1 &&
+                 Math.abs(box.blockSize - entry.contentRect.height * ratio) <= 1;
+    measured = agrees ? [box.inlineSize, box.blockSize] : null;
     fitCanvas();
   });
   function observe(element) {
@@ -118,17 +124,16 @@
   }
   observe(canvas);
   // A new pixel ratio (a window moved to another screen, a zoom) with the
-  // box unchanged: where the observer measures in device pixels it says so
-  // itself, elsewhere the box is measured again here.
-  function watchPixelRatio() {
-    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    query.addEventListener('change', function () {
-      if (!measured) fitCanvas();
-      watchPixelRatio();
-    }, { once: true });
+  // box unchanged: not every browser tells the observer or the media query,
+  // so the shell asks before each frame; the box is measured again then.
+  var ratioSeen = window.devicePixelRatio || 1;
+  function followPixelRatio() {
+    var ratio = window.devicePixelRatio || 1;
+    if (ratio === ratioSeen) return;
+    ratioSeen = ratio;
+    measured = null;
+    fitCanvas();
   }
-  watchPixelRatio();
-  window.addEventListener('resize', function () { if (!measured) fitCanvas(); });
 
   if (document.fullscreenEnabled) {
     fullscreen.hidden = false;
@@ -162,6 +167,7 @@
         },
         messageOpen: function () { return dialog.open; },
         fitCanvas: fitCanvas,
+        followPixelRatio: followPixelRatio,
         title: function (text) {
           document.title = text;
           caption.textContent = text;

@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_fit_canvas: function() {
     Module['quorrelin']['fitCanvas']();
   },
+  quorrelin_page_follow_pixel_ratio: function() {
+    Module['quorrelin']['followPixelRatio']();
+  },
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },

@@ -51,6 +51,7 @@ EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
 } // namespace
 
 void FollowCanvasSize() {
+    quorrelin_page_follow_pixel_ratio();
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(CanvasTarget, &width, &height);
