@@ -101,6 +101,81 @@ describe('the page with a picture whose four quadrants differ', () => {
     assert.ok(lit > 0, 'the last frame is still on the canvas');
     assert.deepEqual(problems, []);
   });
+
+  it('starts again from its button, without a reload', async () => {
+    await page.evaluate(() => { window.sameDocument = true; });
+    const restart = await page.waitForSelector('#restart', { visible: true });
+    await restart.click();
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    await web.waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was loaded again');
+    assert.equal(await page.evaluate(() => document.getElementById('restart').hidden), true);
+    const shots = await framesOverTime(page, 6, web.screenshotCanvas);
+    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
+    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
+    for (const name of Object.keys(web.quadrantColours))
+      assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    // Escape ends the new run as it ended the first.
+    await page.keyboard.down('Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
+    await page.keyboard.up('Escape');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('the page under its Content-Security-Policy', () => {
+  let server, browser, page, problems;
+  // Installed before the page's own script: every violation the browser reports.
+  function recordViolations() {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+      window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  }
+  before(async () => {
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+    page = await browser.newPage();
+    problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.evaluateOnNewDocument(recordViolations);
+    await page.setViewport({ width: 900, height: 800 });
+    await page.goto(server.url);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('allows its own script and module only, WebAssembly\'s compilation, and nothing inline', async () => {
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+    const directives = Object.fromEntries(policy.split(';').map((part) => part.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]));
+    assert.deepEqual(directives['default-src'], ["'none'"]);
+    assert.deepEqual(directives['script-src'].sort(), ["'self'", "'wasm-unsafe-eval'"]);
+    assert.equal(await page.$$eval('script:not([src])', (scripts) => scripts.length), 0, 'an inline script');
+  });
+
+  it('runs, draws and takes a dropped picture with no violation reported', async () => {
+    await web.waitForFrames(page, 5);
+    await web.dropFile(page, 'mine.bmp', web.quadrantPicture(32));
+    await page.waitForFunction(() => document.body.dataset.dropped === 'loaded');
+    await web.waitForFrames(page, 5);
+    assert.deepEqual(await page.evaluate(() => window.violations), []);
+    assert.deepEqual(problems, []);
+  });
+
+  it('is in force: an inline script put into the page does not run', async () => {
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.appendChild(script);
+    });
+    await page.waitForFunction(() => window.violations.length > 0, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.inlineRan), undefined);
+    assert.match((await page.evaluate(() => window.violations))[0], /^script-src/);
+  });
 });
 
 describe('the page tapped with Escape', () => {
