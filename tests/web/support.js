@@ -20,9 +20,10 @@ const contentTypes = {
   '.bmp': 'image/bmp',
 };
 
-// Serves the built page on 127.0.0.1, on the given port or any free one.
-// `files` replaces single files by name: a Buffer is served in place of the
-// built one, null answers 404.
+// Serves the built page on 127.0.0.1, on the given port or any free one:
+// the files of the page's folder by their types, no folders and nothing
+// outside it. `files` replaces single files by name: a Buffer is served in
+// place of the built one, null answers 404.
 async function servePage(files = {}, port = 0) {
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
@@ -40,6 +41,8 @@ async function servePage(files = {}, port = 0) {
     }
     response.writeHead(200, {
       'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
+      // The browser takes each file for what the type says, nothing else.
+      'x-content-type-options': 'nosniff',
       'cache-control': 'no-store',
     });
     response.end(body);
