@@ -13,6 +13,10 @@ constexpr const char* CanvasTarget = "#canvas";
 // pixel ratio; does nothing while the size stays.
 void FollowCanvasSize();
 
+// Whether the browser has taken the WebGL context away; the scene is built
+// again when it gives it back, and frames go on after that.
+bool RenderContextLost();
+
 // The one-second tick: the frame rate into the title, frameCount back to 0.
 void FrameRateTick();
 

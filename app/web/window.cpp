@@ -1,5 +1,5 @@
-// The canvas as the window: its drawing buffer, the WebGL 2 context, the
-// key table and the one-second tick.
+// The canvas as the window: its drawing buffer, the WebGL 2 context (lost
+// and given back), the key table and the one-second tick.
 #include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/web/internal.h"
@@ -12,6 +12,7 @@
 namespace {
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+bool contextLost = false;
 // The drawing buffer's size as the scene last heard of it.
 int32_t sceneWidth = 0;
 int32_t sceneHeight = 0;
@@ -48,7 +49,32 @@ EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     return event->keyCode == static_cast<unsigned long>(EscapeKey);
 }
 
+// A lost context (a GPU reset, too many pages with WebGL, a laptop waking)
+// draws nothing; given back, it holds none of the scene's objects.
+EM_BOOL ContextLost(int, const void*, void*) {
+    contextLost = true;
+    // Refusing the browser's default is what asks for the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL ContextRestored(int, const void*, void*) {
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return EM_FALSE;
+    RestoreWebGlScene();
+    contextLost = false;
+    return EM_TRUE;
+}
+
+void WatchContext(em_webgl_context_callback lost, em_webgl_context_callback restored) {
+    emscripten_set_webglcontextlost_callback(CanvasTarget, nullptr, EM_FALSE, lost);
+    emscripten_set_webglcontextrestored_callback(CanvasTarget, nullptr, EM_FALSE, restored);
+}
+
 } // namespace
+
+bool RenderContextLost() {
+    return contextLost;
+}
 
 void FollowCanvasSize() {
     quorrelin_page_follow_pixel_ratio();
@@ -91,6 +117,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
         !granted.depth || !granted.stencil)
         return Fail("Unable to find a suitable pixel format");
 
+    WatchContext(ContextLost, ContextRestored);
     quorrelin_page_start_tick(FrameRateTick);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
@@ -104,6 +131,7 @@ void CloseRenderWindow(bool) {
     quorrelin_page_stop_tick();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    WatchContext(nullptr, nullptr);
     // The context stays: deleting it would blank the canvas, and the last
     // frame is meant to stay in view. The page goes with it.
 }

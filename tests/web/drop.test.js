@@ -105,6 +105,26 @@ describe('pictures dropped onto the canvas', () => {
     await showsPicture(page, droppedColours);
   });
 
+  it('a lost context given back draws the dropped picture again', async () => {
+    await showsPicture(page, droppedColours);
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
+      // The page's own context: a canvas gives the one it has.
+      window.loseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.contextLost === true);
+    const frames = await web.framesDrawn(page);
+    await web.browserFrames(page, 20);
+    assert.equal(await web.framesDrawn(page), frames, 'frames drawn without a context');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await web.waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await showsPicture(page, droppedColours);
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+  });
+
   it('nothing went wrong in the page', () => {
     assert.deepEqual(problems, []);
   });
