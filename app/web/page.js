@@ -143,6 +143,25 @@
     });
   }
 
+  // The module's files and the picture are asked for at once, side by side,
+  // rather than one after another as the module alone would: the module is
+  // compiled while its script still loads, and kept for a start again.
+  function fetchPicture() {
+    return fetch('background.bmp', { cache: 'no-cache' })
+      .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
+      .catch(function () { return null; });
+  }
+  var compiled = fetch('quorrelin.wasm').then(function (response) {
+    if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
+    // A server that sends the module under another type gets it compiled all the same.
+    return WebAssembly.compileStreaming(response.clone()).catch(function () {
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+  });
+  // Said by the start that waits for it (instantiateWasm), not as an unhandled rejection.
+  compiled.catch(function () {});
+  var firstPicture = fetchPicture();
+
   function stopped(text) {
     ended = true;
     running = false;
@@ -159,6 +178,8 @@
     setState('loading');
     say('Loading…');
     fitCanvas();
+    var picture = firstPicture || fetchPicture();
+    firstPicture = null;
     var module = window.Module = {
       quorrelin: {
         message: function (captionText, text, type) {
@@ -188,14 +209,21 @@
       // The picture comes from beside the page, so that a user can put their own there.
       preRun: [function () {
         module.addRunDependency('background.bmp');
-        fetch('background.bmp', { cache: 'no-cache' })
-          .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
-          .catch(function () { return null; })
-          .then(function (bytes) {
-            if (bytes) module.FS.writeFile('background.bmp', new Uint8Array(bytes));
-            module.removeRunDependency('background.bmp');
-          });
+        picture.then(function (bytes) {
+          if (bytes) module.FS.writeFile('background.bmp', new Uint8Array(bytes));
+          module.removeRunDependency('background.bmp');
+        });
       }],
+      instantiateWasm: function (imports, receive) {
+        compiled
+          .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
+          .then(function (instance) { receive(instance); })
+          .catch(function (error) {
+            setState('crashed');
+            stopped('Could not load the demo\'s module: ' + error.message);
+          });
+        return {};
+      },
       onAbort: function (what) {
         setState('crashed');
         stopped('The demo has stopped with an internal error: ' + what);

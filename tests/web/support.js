@@ -118,13 +118,14 @@ function findFirefox() {
 // A browser as a new user has it: a fresh profile, thrown away afterwards.
 // `extra` gives Chromium more switches (an array), or each browser its own:
 // { chromium: [switches], firefox: { preference: value } }.
-async function launchBrowser(extra = []) {
+// `browser` names another browser than QUORRELIN_BROWSER's.
+async function launchBrowser(extra = [], browser = browserName) {
   // Loaded here, so that serving the page needs nothing from npm.
   const puppeteer = require('puppeteer-core');
   const { chromium = [], firefox = {} } = Array.isArray(extra) ? { chromium: extra } : extra;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quorrelin-${browserName}-`));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quorrelin-${browser}-`));
   let options;
-  if (browserName === 'firefox') {
+  if (browser === 'firefox') {
     // Headless Firefox gets a WebGL context only with an X server to ask.
     if (!process.env.DISPLAY)
       throw new Error('Firefox needs DISPLAY set to a running X server (tools/web-tests.sh starts one)');
@@ -136,13 +137,13 @@ async function launchBrowser(extra = []) {
   } else {
     options = { executablePath: findChromium(), args: chromiumArgs(chromium) };
   }
-  const browser = await puppeteer.launch({ ...options, headless: true, userDataDir: profile });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
+  const launched = await puppeteer.launch({ ...options, headless: true, userDataDir: profile });
+  const close = launched.close.bind(launched);
+  launched.close = async () => {
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return browser;
+  return launched;
 }
 
 // Opens the page and collects what would show a crash.
