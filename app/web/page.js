@@ -76,6 +76,40 @@
       'organisation), it would have to be turned back on.');
     return;
   }
+  // The module's files and the picture are asked for at once, side by side,
+  // rather than one after another as the module alone would, and before the
+  // trial of WebGL 2, whose first context can take the browser a while: the
+  // module is compiled meanwhile, and kept for a start again. A browser
+  // without WebGL 2 has fetched them for nothing.
+  function fetchPicture() {
+    return fetch('background.bmp', { cache: 'no-cache' })
+      .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
+      .catch(function () { return null; });
+  }
+  var compiled = fetch('quorrelin.wasm').then(function (response) {
+    if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
+    // A server that sends the module under another type gets it compiled all the same.
+    return WebAssembly.compileStreaming(response.clone()).catch(function () {
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+  });
+  // Said by the start that waits for it (instantiateWasm), not as an unhandled rejection.
+  compiled.catch(function () {});
+  var firstPicture = fetchPicture();
+
+  setState('loading');
+  var script = document.createElement('script');
+  script.src = 'quorrelin.js';
+  script.onload = function () {
+    if (body.dataset.state === 'loading') startDemo();
+  };
+  script.onerror = function () {
+    if (body.dataset.state !== 'loading') return;
+    setState('crashed');
+    say('Could not load quorrelin.js: serve the whole folder, not the page alone.');
+  };
+  body.appendChild(script);
+
   if (!hasWebGl2()) {
     unsupported('WebGL 2', 'The demo cannot run in this browser: it gives the page no WebGL 2, which ' +
       'the demo draws with. Any current Firefox, Chrome, Edge or Safari has it. Where one of them still ' +
@@ -142,25 +176,6 @@
       else stage.requestFullscreen().catch(function () {});
     });
   }
-
-  // The module's files and the picture are asked for at once, side by side,
-  // rather than one after another as the module alone would: the module is
-  // compiled while its script still loads, and kept for a start again.
-  function fetchPicture() {
-    return fetch('background.bmp', { cache: 'no-cache' })
-      .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
-      .catch(function () { return null; });
-  }
-  var compiled = fetch('quorrelin.wasm').then(function (response) {
-    if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
-    // A server that sends the module under another type gets it compiled all the same.
-    return WebAssembly.compileStreaming(response.clone()).catch(function () {
-      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-    });
-  });
-  // Said by the start that waits for it (instantiateWasm), not as an unhandled rejection.
-  compiled.catch(function () {});
-  var firstPicture = fetchPicture();
 
   function stopped(text) {
     ended = true;
@@ -283,13 +298,4 @@
     if (files && files.length > 0) usePicture(files[0]);
   });
 
-  setState('loading');
-  var script = document.createElement('script');
-  script.src = 'quorrelin.js';
-  script.onload = startDemo;
-  script.onerror = function () {
-    setState('crashed');
-    say('Could not load quorrelin.js: serve the whole folder, not the page alone.');
-  };
-  body.appendChild(script);
 })();
