@@ -52,11 +52,12 @@ describe('the page\'s server', () => {
     });
   }
 
-  for (const name of ['../bin/index.html', '%2e%2e/CMakeCache.txt', 'bin/', 'missing.bmp']) {
+  // '%2f' is no separator to the URL's parser, only to the file system.
+  for (const name of ['..%2fCMakeCache.txt', '..%2f..%2fweb%2fbin%2findex.html', 'bin/', 'missing.bmp']) {
     it(`lists no folder and gives nothing outside the page: /${name}`, async () => {
       const response = await get(server.url + name);
       assert.equal(response.status, 404);
-      assert.doesNotMatch(response.body.toString(), /index\.html|quorrelin/);
+      assert.doesNotMatch(response.body.toString(), /index\.html|quorrelin|CMAKE/);
     });
   }
 });
