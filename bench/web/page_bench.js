@@ -269,13 +269,17 @@ a new user would (fresh profile, nothing cached), in a 900 × 800 window.
 - First frame: ${runs} runs of each page, each from the start of the
   navigation to the first drawn frame (both pages mark it); the module's
   arrival is the end of its download, and the context's creation the time
-  the canvas takes to hand out its WebGL 2 context.
+  the canvas takes to hand out its WebGL 2 context. The page tries a WebGL 2
+  context of its own first (to tell a browser without one), which pays for
+  starting the browser's GPU side: the canvas's context comes quickly after.
 - Frame times: the median of ${measured[0]?.frameRuns} runs of 5 seconds each per page, after a
   second of warming up, with the frame-rate limit off (Chromium:
   \`--disable-frame-rate-limit --disable-gpu-vsync\`; Firefox:
   \`layout.frame_rate\` 0). The callback's time is spent inside the page's
   animation-frame callback; the drawing itself runs in the browser's GPU
-  process.
+  process. The bare page draws nothing, so the page's frame time beside it
+  is what drawing the tube into the stencil and the picture through it costs
+  there, in software.
 - Heap allocations: the same program built with every \`malloc\`,
   \`calloc\`, \`realloc\` and aligned allocation counted
   (\`bench/web/heap_counter.cpp\`), the C++ library's and the JavaScript
