@@ -6,7 +6,8 @@
 # prints a table and writes docs/performance.md and docs/frame-time.png.
 # Each figure is the median of several runs; each comparison is a ratio of two
 # programs measured side by side in this run. Takes about ten minutes. The
-# web page is measured last, in headless Chromium (bench/web/page_bench.sh),
+# web page is measured last, in headless Chromium and Firefox beside a bare
+# WebGL 2 page (bench/web/page_bench.sh),
 # into its own section of docs/performance.md.
 #
 # Knobs (environment): QUORRELIN_BENCH_RUNS (runs per figure, default 3),
@@ -204,6 +205,6 @@ cxx_runtime=$(i686-w64-mingw32-nm -C "$bin/quorrelin.exe" 2>/dev/null |
 bash bench/perf/report.sh "$work" "$exe_size" "$lean_size" "$imports" "$cxx_runtime" \
   "$texture_report"
 
-# -- 7: the web page, in headless Chromium -------------------------------------------
+# -- 7: the web page, in headless Chromium and Firefox --------------------------------
 say "the web page (bench/web/page_bench.sh)"
 bash bench/web/page_bench.sh "$startup_runs" || say "the web page's benchmark failed"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web page and serves build/web/bin on 127.0.0.1, printing the
-# address (port 8000, or the next free one; QUORRELIN_WEB_PORT picks another).
+# Builds the web page and serves build/web/bin on 127.0.0.1 only, printing
+# the address (port 8000, or the next free one; QUORRELIN_WEB_PORT picks
+# another): each file with its type (application/wasm for the module), no
+# folder listings, nothing outside that folder.
 # With a display, it serves until Ctrl+C. With none, it opens the page in
 # headless Chromium, saves a screenshot to out/quorrelin-web-screenshot.png,
 # says so and stops.

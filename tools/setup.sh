@@ -27,8 +27,9 @@ PACKAGES=(
   # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
   libegl-dev libgles-dev libegl-mesa0
   # the web build and its tests: Emscripten, the acorn module its optimiser
-  # needs, Chromium to run the page in (the test driver comes from npm)
-  emscripten node-acorn chromium
+  # needs, Chromium and Firefox to run the page in (the test driver comes
+  # from npm)
+  emscripten node-acorn chromium firefox-esr
 )
 
 say() { printf 'quorrelin setup: %s\n' "$*"; }

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The web page's tests: builds the page (build/web/bin), installs the test
 # driver (puppeteer-core, which downloads no browser) with npm ci in
-# tests/web, and runs tests/web/*.test.js against the page in headless
-# Chromium, served on 127.0.0.1. Exits non-zero when a test fails.
+# tests/web, and runs tests/web/*.test.js against the page served on
+# 127.0.0.1, first in headless Chromium, then in headless Firefox, which
+# gets a WebGL context only with an X server: a virtual display of its own,
+# stopped at the end. QUORRELIN_WEB_BROWSERS picks fewer ("chromium" or
+# "firefox"). Exits non-zero when a test fails in either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/session.sh
+browsers=${QUORRELIN_WEB_BROWSERS:-chromium firefox}
 
 for tool in node npm; do
   command -v "$tool" >/dev/null 2>&1 ||
@@ -14,6 +19,15 @@ done
 bash tools/build.sh web
 echo "== installing the test driver (npm ci in tests/web)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-echo "== web tests, in headless Chromium"
-cd tests/web
-exec node --test
+
+status=0
+for browser in $browsers; do
+  case $browser in
+    chromium) ;;
+    firefox) [ -n "${SESSION_XVFB_PID:-}" ] || must session_start_display ;;
+    *) echo "unknown browser '$browser' in QUORRELIN_WEB_BROWSERS" >&2; exit 1 ;;
+  esac
+  echo "== web tests, in headless $browser"
+  (cd tests/web && QUORRELIN_BROWSER=$browser node --test) || status=1
+done
+exit $status

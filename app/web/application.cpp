@@ -23,13 +23,17 @@ uint32_t TickCount(double milliseconds) {
 }
 
 void DrawFrame() {
-    // Size changes come before the frame, as size messages do elsewhere.
-    FollowCanvasSize();
-    ++frameCount;
-    AdvanceFrameClock(startTick, TickCount(emscripten_get_now()));
-    DrawWebGlScene();
-    if (++framesDrawn == 1)
-        quorrelin_page_first_frame();
+    // Without a context there is nothing to draw into until it comes back;
+    // Escape still ends the demo.
+    if (!RenderContextLost()) {
+        // Size changes come before the frame, as size messages do elsewhere.
+        FollowCanvasSize();
+        ++frameCount;
+        AdvanceFrameClock(startTick, TickCount(emscripten_get_now()));
+        DrawWebGlScene();
+        if (++framesDrawn == 1)
+            quorrelin_page_first_frame();
+    }
     if (TakeEscapeRequest()) {
         // The loop ends and the program with it, as RunApplication's return
         // ends the exe; the last frame stays on the canvas.

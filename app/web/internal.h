@@ -9,8 +9,13 @@
 constexpr const char* CanvasTarget = "#canvas";
 
 // Passes a changed drawing-buffer size on to the scene, as a size message
-// does on the other shells; does nothing while the size stays.
+// does on the other shells, after the page has fitted the buffer to a new
+// pixel ratio; does nothing while the size stays.
 void FollowCanvasSize();
+
+// Whether the browser has taken the WebGL context away; the scene is built
+// again when it gives it back, and frames go on after that.
+bool RenderContextLost();
 
 // The one-second tick: the frame rate into the title, frameCount back to 0.
 void FrameRateTick();
@@ -18,6 +23,14 @@ void FrameRateTick();
 extern "C" {
 // Writes the document's title and the line under the canvas.
 void quorrelin_page_title(const char* text);
+// Whether one of the program's messages is open on the page.
+int quorrelin_page_message_open();
+// Sizes the canvas's drawing buffer to its place on the screen in device
+// pixels; the shell takes the new size before the next frame.
+void quorrelin_page_fit_canvas();
+// Fits the drawing buffer again when the screen's pixel ratio has changed
+// since the last fit; before each frame.
+void quorrelin_page_follow_pixel_ratio();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
 // Calls back on each of the browser's animation frames until the program

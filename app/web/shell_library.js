@@ -4,6 +4,15 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_title: function(text) {
     Module['quorrelin']['title'](UTF8ToString(text));
   },
+  quorrelin_page_message_open: function() {
+    return Module['quorrelin']['messageOpen']() ? 1 : 0;
+  },
+  quorrelin_page_fit_canvas: function() {
+    Module['quorrelin']['fitCanvas']();
+  },
+  quorrelin_page_follow_pixel_ratio: function() {
+    Module['quorrelin']['followPixelRatio']();
+  },
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },

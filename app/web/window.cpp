@@ -1,5 +1,5 @@
-// The canvas as the window: its drawing buffer, the WebGL 2 context, the
-// key table and the one-second tick.
+// The canvas as the window: its drawing buffer, the WebGL 2 context (lost
+// and given back), the key table and the one-second tick.
 #include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/web/internal.h"
@@ -12,6 +12,7 @@
 namespace {
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+bool contextLost = false;
 // The drawing buffer's size as the scene last heard of it.
 int32_t sceneWidth = 0;
 int32_t sceneHeight = 0;
@@ -37,14 +38,46 @@ bool IsSystemKey(const EmscriptenKeyboardEvent& event) {
 EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     if (event->keyCode >= 256 || IsSystemKey(*event))
         return EM_FALSE;
-    SetKeyDown(static_cast<int32_t>(event->keyCode), eventType == EMSCRIPTEN_EVENT_KEYDOWN);
+    // A pressed key belongs to the open message, as a key in an OK box never
+    // reaches the window; a release still reaches the table, so that no key
+    // stays down behind the message.
+    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && quorrelin_page_message_open())
+        return EM_FALSE;
+    SetKeyDown(static_cast<int32_t>(event->keyCode), down);
     // Only Escape is the demo's; every other key keeps its meaning in the browser.
     return event->keyCode == static_cast<unsigned long>(EscapeKey);
 }
 
+// A lost context (a GPU reset, too many pages with WebGL, a laptop waking)
+// draws nothing; given back, it holds none of the scene's objects.
+EM_BOOL ContextLost(int, const void*, void*) {
+    contextLost = true;
+    // Refusing the browser's default is what asks for the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL ContextRestored(int, const void*, void*) {
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return EM_FALSE;
+    RestoreWebGlScene();
+    contextLost = false;
+    return EM_TRUE;
+}
+
+void WatchContext(em_webgl_context_callback lost, em_webgl_context_callback restored) {
+    emscripten_set_webglcontextlost_callback(CanvasTarget, nullptr, EM_FALSE, lost);
+    emscripten_set_webglcontextrestored_callback(CanvasTarget, nullptr, EM_FALSE, restored);
+}
+
 } // namespace
 
+bool RenderContextLost() {
+    return contextLost;
+}
+
 void FollowCanvasSize() {
+    quorrelin_page_follow_pixel_ratio();
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(CanvasTarget, &width, &height);
@@ -56,10 +89,12 @@ void FollowCanvasSize() {
 }
 
 bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
-    // The canvas is the window; its drawing buffer gets the window's size.
+    // The canvas is the window; its drawing buffer gets the window's size
+    // until the page fits it to the canvas's place on the screen.
     if (emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
         EMSCRIPTEN_RESULT_SUCCESS)
         return Fail("Unable to create window!");
+    quorrelin_page_fit_canvas();
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -82,13 +117,12 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
         !granted.depth || !granted.stencil)
         return Fail("Unable to find a suitable pixel format");
 
+    WatchContext(ContextLost, ContextRestored);
     quorrelin_page_start_tick(FrameRateTick);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
 
-    sceneWidth = width;
-    sceneHeight = height;
-    ResizeWebGlScene(width, height);
+    FollowCanvasSize();
     InitWebGlScene();
     return true;
 }
@@ -97,6 +131,7 @@ void CloseRenderWindow(bool) {
     quorrelin_page_stop_tick();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    WatchContext(nullptr, nullptr);
     // The context stays: deleting it would blank the canvas, and the last
     // frame is meant to stay in view. The page goes with it.
 }

@@ -8,8 +8,16 @@
 
 // Once, with the context current: lasting state, the tube's buffers, the
 // shaders and the scene's picture. Without a picture it tells the user
-// ("Loading Textures") and ends the program with exit code 1.
+// ("Loading Textures") and ends the program with exit code 1. The picture's
+// pixels stay with the scene, for RestoreWebGlScene.
 void InitWebGlScene();
+// After the context was lost and given back (or replaced by a new one, which
+// holds none of the old objects): everything InitWebGlScene built, the last
+// viewport and the picture shown before, without reading a file again.
+void RestoreWebGlScene();
+// Gives back the pixels the scene keeps; what is on the GPU stays, but a
+// restored context then gets no picture.
+void ReleaseWebGlPicture();
 // Viewport and perspective for a size in pixels; a height of 0 counts as 1.
 // May come before InitWebGlScene, as the window's first size does.
 void ResizeWebGlScene(int32_t width, int32_t height);
@@ -17,7 +25,8 @@ void ResizeWebGlScene(int32_t width, int32_t height);
 // then the still picture shows through it. The caller presents it.
 void DrawWebGlScene();
 // A picture the user gave (a dropped file, already on the file system under
-// this name). True when it loaded and now is the picture; false when the
+// this name). True when it loaded and now is the picture, whose pixels the
+// scene keeps in place of the last one's; false when the
 // reader refused it, which the reader has already told the user: the current
 // picture stays and the program goes on.
 bool ReplaceWebGlPicture(const char* fileName);

@@ -82,8 +82,19 @@ struct SceneObjects {
     GLuint picture;
 };
 
+// The picture as the reader handed it out, kept for a context that has to
+// be built again: a lost context takes its texture with it.
+struct ScenePicture {
+    int32_t width;
+    int32_t height;
+    uint8_t* pixelData;
+};
+
 SceneObjects scene;
+ScenePicture picture;
 Matrix4 projection = Matrix4Identity();
+int32_t viewportWidth = 0;
+int32_t viewportHeight = 1;
 
 GLuint CompileShader(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -156,18 +167,21 @@ void BuildSquareBuffer() {
     glBindVertexArray(0);
 }
 
-// The reader's block into the bound texture: bottom row first, rows padded
-// to 4 bytes, red, green, blue. Base level sampled linearly; the lower levels
-// are made as the GL 1.1 path makes them, though never sampled.
-void UploadPicture(int32_t width, int32_t height, const uint8_t* pixelData) {
+// The reader's block into the picture's texture: bottom row first, rows
+// padded to 4 bytes, red, green, blue. Base level sampled linearly; the
+// lower levels are made as the GL 1.1 path makes them, though never sampled.
+void UploadPicture(const ScenePicture& shown) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.picture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixelData);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, shown.width, shown.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 shown.pixelData);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-} // namespace
-
-void InitWebGlScene() {
+// Everything the context holds: lasting state, the tube's and the square's
+// buffers, both programs and an empty texture for the picture.
+void BuildContextObjects() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepthf(1.0f);
     glEnable(GL_DEPTH_TEST);
@@ -183,25 +197,45 @@ void InitWebGlScene() {
     glUseProgram(scene.pictureProgram);
     glUniform1i(glGetUniformLocation(scene.pictureProgram, "picture"), 0);
 
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t* pixelData = nullptr;
-    // No picture, no demo: this does not return without one.
-    LoadRequiredBitmap(MakeCountedString(PictureFileName), width, height, pixelData);
     glGenTextures(1, &scene.picture);
     backgroundTexture = scene.picture;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    UploadPicture(width, height, pixelData);
-    ReleaseMemory(pixelData);
+}
+
+} // namespace
+
+void InitWebGlScene() {
+    BuildContextObjects();
+    ScenePicture loaded{0, 0, nullptr};
+    // No picture, no demo: this does not return without one.
+    LoadRequiredBitmap(MakeCountedString(PictureFileName), loaded.width, loaded.height,
+                       loaded.pixelData);
+    ReleaseWebGlPicture();
+    picture = loaded;
+    UploadPicture(picture);
+}
+
+void ReleaseWebGlPicture() {
+    ReleaseMemory(picture.pixelData);
+    picture = ScenePicture{0, 0, nullptr};
+}
+
+void RestoreWebGlScene() {
+    BuildContextObjects();
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    if (picture.pixelData != nullptr)
+        UploadPicture(picture);
 }
 
 void ResizeWebGlScene(int32_t width, int32_t height) {
     // A minimised window reports height 0; keep the division defined.
     if (height == 0)
         height = 1;
+    viewportWidth = width;
+    viewportHeight = height;
     glViewport(0, 0, width, height);
     projection = SceneProjection(width, height);
 }
@@ -238,8 +272,8 @@ bool ReplaceWebGlPicture(const char* fileName) {
     LoadBitmapFile(MakeCountedString(fileName), width, height, pixelData);
     if (pixelData == nullptr)
         return false;
-    glBindTexture(GL_TEXTURE_2D, scene.picture);
-    UploadPicture(width, height, pixelData);
-    ReleaseMemory(pixelData);
+    ReleaseWebGlPicture();
+    picture = ScenePicture{width, height, pixelData};
+    UploadPicture(picture);
     return true;
 }

@@ -84,6 +84,8 @@ files=(
   build/windows/quorrelin-1.0.0-win32.zip
   build/windows/SHA256SUMS
   build/web/bin/index.html
+  build/web/bin/page.js
+  build/web/bin/page.css
   build/web/bin/quorrelin.js
   build/web/bin/quorrelin.wasm
 )

@@ -1,10 +1,14 @@
-// BMP files dropped onto the running demo: a picture the reader takes
-// becomes the one seen through the tube; one it refuses brings its message
-// and leaves the picture and the demo as they were.
+// BMP files dropped onto the running demo or chosen with the page's file
+// control: a picture the reader takes becomes the one seen through the tube;
+// one it refuses brings its message and leaves the picture and the demo as
+// they were. Keys pressed while a message is open are the message's.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const web = require('./support.js');
 const { checkFrames, quadrantAt } = require('./picture_model.js');
 
@@ -88,7 +92,101 @@ describe('pictures dropped onto the canvas', () => {
     });
   }
 
+  it('Escape closes the reader\'s message, and the demo goes on', async () => {
+    await drop(page, 'eight-bit.bmp', refused[2].file);
+    const shown = await web.nextMessage(page);
+    assert.equal(shown.caption, 'BMP Unit');
+    // Pressed as a user would, to whatever has the focus (the message's button).
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('message').open, { timeout: 5000 });
+    await web.waitForFrames(page, 10);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
+    await showsPicture(page, droppedColours);
+  });
+
+  it('a lost context given back draws the dropped picture again', async () => {
+    await showsPicture(page, droppedColours);
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
+      // The page's own context: a canvas gives the one it has.
+      window.loseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.contextLost === true);
+    const frames = await web.framesDrawn(page);
+    await web.browserFrames(page, 20);
+    assert.equal(await web.framesDrawn(page), frames, 'frames drawn without a context');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await web.waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await showsPicture(page, droppedColours);
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+  });
+
   it('nothing went wrong in the page', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('pictures chosen with the page\'s file control', () => {
+  let server, browser, page, problems, folder;
+  before(async () => {
+    folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chosen-'));
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+    ({ page, problems } = await web.openPage(browser, server.url));
+    await web.waitForFrames(page, 3);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+    if (folder) fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  async function choose(name, bytes) {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, bytes);
+    await page.evaluate(() => delete document.body.dataset.dropped);
+    const input = await page.$('#choose');
+    await input.uploadFile(file);
+  }
+
+  it('is offered beside the drop, as "choose a picture", for .bmp files', async () => {
+    const control = await page.evaluate(() => {
+      const input = document.getElementById('choose');
+      const label = input.closest('label');
+      return { type: input.type, accept: input.accept, disabled: input.disabled,
+               label: label.firstChild.textContent.trim(), shown: label.getBoundingClientRect().width > 0 };
+    });
+    assert.deepEqual(control, { type: 'file', accept: '.bmp,image/bmp', disabled: false,
+                                label: 'choose a picture', shown: true });
+  });
+
+  it('a valid picture replaces the background', async () => {
+    await showsPicture(page, web.quadrantColours);
+    await choose('mine.bmp', droppedPicture(96));
+    assert.equal(await dropOutcome(page), 'loaded');
+    await showsPicture(page, droppedColours);
+  });
+
+  it('a hostile one brings the reader\'s message and keeps the current picture', async () => {
+    await choose('hostile.bmp', refused[1].file);
+    const shown = await web.nextMessage(page);
+    assert.equal(shown.caption, 'BMP Unit');
+    assert.notEqual(shown.text, '');
+    assert.equal(await dropOutcome(page), 'refused');
+    await web.dismissMessage(page);
+    await showsPicture(page, droppedColours);
+  });
+
+  it('the same file chosen twice is read twice', async () => {
+    await choose('again.bmp', web.quadrantPicture(64));
+    assert.equal(await dropOutcome(page), 'loaded');
+    await showsPicture(page, web.quadrantColours);
+    await choose('again.bmp', web.quadrantPicture(64));
+    assert.equal(await dropOutcome(page), 'loaded');
     assert.deepEqual(problems, []);
   });
 });

@@ -101,6 +101,81 @@ describe('the page with a picture whose four quadrants differ', () => {
     assert.ok(lit > 0, 'the last frame is still on the canvas');
     assert.deepEqual(problems, []);
   });
+
+  it('starts again from its button, without a reload', async () => {
+    await page.evaluate(() => { window.sameDocument = true; });
+    const restart = await page.waitForSelector('#restart', { visible: true });
+    await restart.click();
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    await web.waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was loaded again');
+    assert.equal(await page.evaluate(() => document.getElementById('restart').hidden), true);
+    const shots = await framesOverTime(page, 6, web.screenshotCanvas);
+    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
+    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
+    for (const name of Object.keys(web.quadrantColours))
+      assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    // Escape ends the new run as it ended the first.
+    await page.keyboard.down('Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
+    await page.keyboard.up('Escape');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('the page under its Content-Security-Policy', () => {
+  let server, browser, page, problems;
+  // Installed before the page's own script: every violation the browser reports.
+  function recordViolations() {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+      window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  }
+  before(async () => {
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+    page = await browser.newPage();
+    problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.evaluateOnNewDocument(recordViolations);
+    await page.setViewport({ width: 900, height: 800 });
+    await page.goto(server.url);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('allows its own script and module only, WebAssembly\'s compilation, and nothing inline', async () => {
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+    const directives = Object.fromEntries(policy.split(';').map((part) => part.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]));
+    assert.deepEqual(directives['default-src'], ["'none'"]);
+    assert.deepEqual(directives['script-src'].sort(), ["'self'", "'wasm-unsafe-eval'"]);
+    assert.equal(await page.$$eval('script:not([src])', (scripts) => scripts.length), 0, 'an inline script');
+  });
+
+  it('runs, draws and takes a dropped picture with no violation reported', async () => {
+    await web.waitForFrames(page, 5);
+    await web.dropFile(page, 'mine.bmp', web.quadrantPicture(32));
+    await page.waitForFunction(() => document.body.dataset.dropped === 'loaded');
+    await web.waitForFrames(page, 5);
+    assert.deepEqual(await page.evaluate(() => window.violations), []);
+    assert.deepEqual(problems, []);
+  });
+
+  it('is in force: an inline script put into the page does not run', async () => {
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.appendChild(script);
+    });
+    await page.waitForFunction(() => window.violations.length > 0, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.inlineRan), undefined);
+    assert.match((await page.evaluate(() => window.violations))[0], /^script-src/);
+  });
 });
 
 describe('the page tapped with Escape', () => {
@@ -132,6 +207,30 @@ describe('the page tapped with Escape', () => {
   });
 });
 
+// The canvas's box on the page, its drawing buffer and the pixel ratio.
+function canvasLayout(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { left: box.left, right: box.right, width: box.width, height: box.height,
+             buffer: [canvas.width, canvas.height], ratio: window.devicePixelRatio,
+             pageWidth: document.documentElement.scrollWidth };
+  });
+}
+
+// Waits until the drawing buffer is the canvas's box in device pixels
+// (rounded either way) and the module has drawn at that size.
+async function waitForFittedBuffer(page) {
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return Math.abs(canvas.width - box.width * ratio) <= 1 && Math.abs(canvas.height - box.height * ratio) <= 1;
+  });
+  await web.waitForFrames(page, 3);
+  return canvasLayout(page);
+}
+
 describe('the page on a phone-sized screen', () => {
   const PhoneWidth = 360;
   let server, browser;
@@ -144,25 +243,87 @@ describe('the page on a phone-sized screen', () => {
     await server?.close();
   });
 
-  it('scales the canvas down to the screen, keeping its drawing buffer', async () => {
+  it('scales the canvas down to the screen, its drawing buffer with it at the pixel ratio', async () => {
     const page = await browser.newPage();
-    await page.setViewport({ width: PhoneWidth, height: 640, isMobile: true, hasTouch: true });
+    await page.setViewport({ width: PhoneWidth, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.goto(server.url);
     await web.waitForFrames(page, 3);
-    const layout = await page.evaluate(() => {
-      const canvas = document.getElementById('canvas');
-      const box = canvas.getBoundingClientRect();
-      return { left: box.left, right: box.right, width: box.width, height: box.height,
-               buffer: [canvas.width, canvas.height],
-               pageWidth: document.documentElement.scrollWidth };
-    });
+    const layout = await waitForFittedBuffer(page);
     // Against the screen's own width: a mobile browser zooms out to fit a
     // page that is too wide, which would widen the window's own measures.
     assert.ok(layout.left >= 0 && layout.right <= PhoneWidth, JSON.stringify(layout));
     assert.ok(layout.pageWidth <= PhoneWidth, `the page scrolls sideways: ${JSON.stringify(layout)}`);
     assert.ok(Math.abs(layout.height - (layout.width * 3) / 4) < 1, JSON.stringify(layout));
-    assert.deepEqual(layout.buffer, [800, 600]);
+    assert.equal(layout.ratio, 3);
+    assert.ok(layout.buffer[0] > 3 * 300 && layout.buffer[0] < 3 * PhoneWidth, JSON.stringify(layout));
     await page.close();
+  });
+});
+
+describe('the page at a device pixel ratio of 2', () => {
+  let server, browser, page, problems;
+  before(async () => {
+    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+    page = await browser.newPage();
+    problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.setViewport({ width: 900, height: 800, deviceScaleFactor: 2 });
+    await page.goto(server.url);
+    await web.waitForFrames(page, 3);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('draws twice the displayed size in each direction, and the frame is the picture', async () => {
+    const layout = await waitForFittedBuffer(page);
+    assert.deepEqual([layout.width, layout.height], [800, 600]);
+    assert.deepEqual(layout.buffer, [1600, 1200]);
+    const shots = await framesOverTime(page, 4);
+    assert.deepEqual([shots[0].width, shots[0].height], [1600, 1200]);
+    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
+    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
+    for (const name of Object.keys(web.quadrantColours))
+      assert.ok((result.seen[name] || 0) > 800, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+  });
+
+  it('follows a narrower window, then a pixel ratio of 1', async () => {
+    await page.setViewport({ width: 500, height: 800, deviceScaleFactor: 2 });
+    let layout = await waitForFittedBuffer(page);
+    assert.ok(layout.width < 500, JSON.stringify(layout));
+    assert.equal(layout.buffer[0], Math.round(layout.width * 2), JSON.stringify(layout));
+    await page.setViewport({ width: 500, height: 800, deviceScaleFactor: 1 });
+    layout = await waitForFittedBuffer(page);
+    assert.equal(layout.buffer[0], Math.round(layout.width), JSON.stringify(layout));
+    const shots = await framesOverTime(page, 4);
+    assert.equal(shots[0].width, layout.buffer[0]);
+    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
+    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('the page on a wide screen', () => {
+  it('grows the canvas beyond 800 pixels, within the screen\'s height', async () => {
+    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    const browser = await web.launchBrowser();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1920, height: 1080 });
+      await page.goto(server.url);
+      await web.waitForFrames(page, 3);
+      const layout = await waitForFittedBuffer(page);
+      assert.ok(layout.width > 1000, JSON.stringify(layout));
+      const bottom = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().bottom);
+      assert.ok(bottom <= 1080, `the canvas reaches below the screen: ${bottom}`);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
   });
 });
 

@@ -1,5 +1,5 @@
 // What the browser tests share: the built page, a server of our own on
-// 127.0.0.1, headless Chromium through puppeteer-core, BMP files written
+// 127.0.0.1, headless Chromium or Firefox through puppeteer-core, BMP files written
 // here (independently of the program's reader) and reading the canvas.
 'use strict';
 
@@ -15,13 +15,15 @@ const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'w
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
+  '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.bmp': 'image/bmp',
 };
 
-// Serves the built page on 127.0.0.1, on the given port or any free one.
-// `files` replaces single files by name: a Buffer is served in place of the
-// built one, null answers 404.
+// Serves the built page on 127.0.0.1, on the given port or any free one:
+// the files of the page's folder by their types, no folders and nothing
+// outside it. `files` replaces single files by name: a Buffer is served in
+// place of the built one, null answers 404.
 async function servePage(files = {}, port = 0) {
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
@@ -39,6 +41,8 @@ async function servePage(files = {}, port = 0) {
     }
     response.writeHead(200, {
       'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
+      // The browser takes each file for what the type says, nothing else.
+      'x-content-type-options': 'nosniff',
       'cache-control': 'no-store',
     });
     response.end(body);
@@ -72,11 +76,14 @@ function chromiumArgs(extra = []) {
   return args;
 }
 
-// The browser to drive: QUORRELIN_CHROMIUM when set, else the first
-// Chromium on PATH (Debian's is /usr/bin/chromium).
-function findChromium() {
-  if (process.env.QUORRELIN_CHROMIUM) return process.env.QUORRELIN_CHROMIUM;
-  const names = ['chromium', 'chromium-browser', 'google-chrome'];
+// The browser the tests drive: QUORRELIN_BROWSER, chromium (the default) or
+// firefox.
+const browserName = process.env.QUORRELIN_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(browserName))
+  throw new Error(`QUORRELIN_BROWSER is ${browserName}: chromium or firefox`);
+
+// The first of these names on PATH.
+function findOnPath(names) {
   for (const folder of (process.env.PATH || '').split(path.delimiter).filter(Boolean)) {
     for (const name of names) {
       const candidate = path.join(folder, name);
@@ -88,26 +95,55 @@ function findChromium() {
       }
     }
   }
-  throw new Error('no Chromium found on PATH; set QUORRELIN_CHROMIUM to its path');
+  return null;
+}
+
+// QUORRELIN_CHROMIUM when set, else the first Chromium on PATH (Debian's is
+// /usr/bin/chromium).
+function findChromium() {
+  if (process.env.QUORRELIN_CHROMIUM) return process.env.QUORRELIN_CHROMIUM;
+  const found = findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
+  if (!found) throw new Error('no Chromium found on PATH; set QUORRELIN_CHROMIUM to its path');
+  return found;
+}
+
+// QUORRELIN_FIREFOX when set, else Debian's firefox-esr or a firefox on PATH.
+function findFirefox() {
+  if (process.env.QUORRELIN_FIREFOX) return process.env.QUORRELIN_FIREFOX;
+  const found = findOnPath(['firefox-esr', 'firefox']);
+  if (!found) throw new Error('no Firefox found on PATH; set QUORRELIN_FIREFOX to its path');
+  return found;
 }
 
 // A browser as a new user has it: a fresh profile, thrown away afterwards.
-async function launchBrowser(extraArgs = []) {
+// `extra` gives Chromium more switches (an array), or each browser its own:
+// { chromium: [switches], firefox: { preference: value } }.
+// `browser` names another browser than QUORRELIN_BROWSER's.
+async function launchBrowser(extra = [], browser = browserName) {
   // Loaded here, so that serving the page needs nothing from npm.
   const puppeteer = require('puppeteer-core');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    userDataDir: profile,
-    args: chromiumArgs(extraArgs),
-  });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
+  const { chromium = [], firefox = {} } = Array.isArray(extra) ? { chromium: extra } : extra;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quorrelin-${browser}-`));
+  let options;
+  if (browser === 'firefox') {
+    // Headless Firefox gets a WebGL context only with an X server to ask.
+    if (!process.env.DISPLAY)
+      throw new Error('Firefox needs DISPLAY set to a running X server (tools/web-tests.sh starts one)');
+    options = {
+      browser: 'firefox',
+      executablePath: findFirefox(),
+      extraPrefsFirefox: firefox,
+    };
+  } else {
+    options = { executablePath: findChromium(), args: chromiumArgs(chromium) };
+  }
+  const launched = await puppeteer.launch({ ...options, headless: true, userDataDir: profile });
+  const close = launched.close.bind(launched);
+  launched.close = async () => {
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return browser;
+  return launched;
 }
 
 // Opens the page and collects what would show a crash.
@@ -285,7 +321,9 @@ function dropFile(page, name, bytes) {
 module.exports = {
   pageDir,
   servePage,
+  browserName,
   findChromium,
+  findFirefox,
   launchBrowser,
   chromiumArgs,
   openPage,

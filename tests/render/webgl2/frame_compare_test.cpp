@@ -41,6 +41,7 @@ class FrameCompareTest : public testing::TestWithParam<FrameCase> {
         }
     }
     static void TearDownTestSuite() {
+        ReleaseWebGlPicture();
         es3.reset();
         desktop.reset();
         disk.reset();

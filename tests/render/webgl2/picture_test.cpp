@@ -1,5 +1,6 @@
 // The WebGL 2 renderer's picture: the one it starts with, the end without
-// one, and a dropped file that replaces it or is refused.
+// one, a dropped file that replaces it or is refused, and the picture shown
+// again on a context that holds none of the scene's objects.
 #include "core/state.h"
 #include "render/webgl2/scene.h"
 #include "tests/render/webgl2/two_frames.h"
@@ -53,18 +54,26 @@ class WebGlPictureTest : public testing::Test {
         ASSERT_EQ(0u, Es3Error());
         ASSERT_TRUE(disk.messages.empty());
     }
+    void TearDown() override { ReleaseWebGlPicture(); }
+
+    // The reader's blocks not given back: the one the scene keeps for a
+    // restored context, and never more.
+    int HeldBlocks() const { return static_cast<int>(disk.allocations.size()) - disk.releases; }
 
     FakeDisk disk;
     TestGlContext context{SurfaceWidth, SurfaceHeight, TestGlKind::Es3};
 };
 
-TEST_F(WebGlPictureTest, StartsWithBackgroundBmpAndLeavesNoBlockBehind) {
+TEST_F(WebGlPictureTest, StartsWithBackgroundBmpAndKeepsItsOneBlock) {
     const Shown shown = ShownPicture(64);
     EXPECT_GT(shown.first, 0);
     EXPECT_EQ(0, shown.other);
     EXPECT_EQ(0, shown.neither);
-    // The reader's one block went back once GL had its copy.
-    EXPECT_EQ(disk.allocations.size(), static_cast<size_t>(disk.releases));
+    // The reader's one block stays with the scene, for a context restored later.
+    EXPECT_EQ(1u, disk.allocations.size());
+    EXPECT_EQ(1, HeldBlocks());
+    ReleaseWebGlPicture();
+    EXPECT_EQ(0, HeldBlocks());
 }
 
 std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t cut) {
@@ -133,8 +142,39 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
             EXPECT_EQ(0, shown.other);
             EXPECT_EQ(0, shown.neither);
         }
-        EXPECT_EQ(disk.allocations.size(), static_cast<size_t>(disk.releases));
+        EXPECT_EQ(1, HeldBlocks());
     }
+}
+
+// A context given back after a loss holds none of the old objects: a fresh
+// ES 3 context stands for it. Restored, the scene draws the picture it had
+// (a dropped one here) without reading a file or saying anything.
+TEST_F(WebGlPictureTest, RestoredContextShowsTheCurrentPictureAgain) {
+    disk.add("dropped.bmp", QuarterBmp(40, 24, OtherQuarters));
+    ASSERT_TRUE(ReplaceWebGlPicture("dropped.bmp"));
+    const int opensBefore = disk.opens;
+    const Shown before = ShownPicture(24);
+    ASSERT_GT(before.other, 0);
+
+    TestGlContext restored(SurfaceWidth, SurfaceHeight, TestGlKind::Es3);
+    ASSERT_TRUE(restored.ok());
+    RestoreWebGlScene();
+    EXPECT_EQ(0u, Es3Error());
+    const Shown after = ShownPicture(24);
+    EXPECT_EQ(before.other, after.other);
+    EXPECT_EQ(0, after.first);
+    EXPECT_EQ(0, after.neither);
+    EXPECT_EQ(opensBefore, disk.opens);
+    EXPECT_TRUE(disk.messages.empty());
+    EXPECT_EQ(1, HeldBlocks());
+
+    // A picture dropped after the restore goes into the new context's texture.
+    ASSERT_TRUE(ReplaceWebGlPicture("background.bmp"));
+    const Shown first = ShownPicture(64);
+    EXPECT_GT(first.first, 0);
+    EXPECT_EQ(0, first.other);
+    EXPECT_EQ(1, HeldBlocks());
+    ASSERT_TRUE(context.makeCurrent());
 }
 
 void PrintBox(const char* text, const char* caption, unsigned type) {
