@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the native tests (under
 # AddressSanitizer and UBSan), the native .deb (from the release build), a
 # minute of fuzzing the BMP reader, the Windows tests and end-to-end checks
-# under Wine on a virtual display, the web page in headless Chromium, then
-# the release built twice and compared.
+# under Wine on a virtual display, the web page in headless Chromium and
+# Firefox, then the release built twice and compared.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)

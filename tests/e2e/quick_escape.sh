@@ -9,10 +9,6 @@ source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
 for run in 1 2 3 4 5 6 7 8 9 10; do
   e2e_start_program
   e2e_wait_running
-  must session_activate "$E2E_WINDOW"
-  xdotool key --delay 0 Escape 2>/dev/null
-  session_until 5 session_ended || session_fail "run $run: still running after the tap"
-  must session_wait_exit
-  must session_expect_status 0
+  session_tap_ends "$E2E_WINDOW" Escape || session_fail "run $run: $SESSION_ERROR"
 done
 echo "PASS"

@@ -66,3 +66,22 @@ e2e_keep_output() {
   cp "$E2E_WORK/program.err" "$E2E_KEEP/stderr" 2>/dev/null
   return 0
 }
+
+# e2e_expect_refused_picture HOW: a file that is not a BMP, given to the
+# program started as e2e_start_program HOW, brings the reader's message and
+# then the loader's, each in its box and on standard error, and exit code 1.
+e2e_expect_refused_picture() {
+  local bad=$E2E_WORK/not-a-picture.bmp expected
+  printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
+  e2e_start_program "$1" "$bad"
+  must session_wait_window "^BMP Unit$"
+  must session_dismiss_box "$SESSION_WINDOW"
+  must session_wait_window "^Loading Textures$"
+  must session_dismiss_box "$SESSION_WINDOW"
+  must session_wait_exit
+  e2e_keep_output
+  must session_expect_status 1
+  expected=$(printf 'BMP Unit: Unsupported bitmap format\nLoading Textures: Unable to load %s' "$bad")
+  [ "$(cat "$E2E_WORK/program.err")" = "$expected" ] ||
+    session_fail "the messages were not as expected"
+}

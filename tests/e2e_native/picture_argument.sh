@@ -30,17 +30,5 @@ must session_expect_status 0
 e2e_expect_no_sanitizer_report
 
 # Not a BMP: the reader refuses it.
-bad=$E2E_WORK/not-a-picture.bmp
-printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
-e2e_start_program with-picture "$bad"
-must session_wait_window "^BMP Unit$"
-must session_dismiss_box "$SESSION_WINDOW"
-must session_wait_window "^Loading Textures$"
-must session_dismiss_box "$SESSION_WINDOW"
-must session_wait_exit
-e2e_keep_output
-must session_expect_status 1
-expected=$(printf 'BMP Unit: Unsupported bitmap format\nLoading Textures: Unable to load %s' "$bad")
-[ "$(cat "$E2E_WORK/program.err")" = "$expected" ] ||
-  session_fail "the messages were not as expected"
+e2e_expect_refused_picture with-picture
 echo "PASS"

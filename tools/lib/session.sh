@@ -352,6 +352,19 @@ session_hold_key() {
   return 0
 }
 
+# session_tap_ends WINDOW KEY [pid=SESSION_PID]: taps the key, its press and
+# release sent with no pause between them, and expects the program to end
+# within 5 s with exit code 0: both may be handled before the next frame,
+# which must still see the press.
+session_tap_ends() {
+  local window=$1 key=$2 pid=${3:-$SESSION_PID}
+  session_activate "$window" || return 1
+  xdotool key --delay 0 "$key" 2>/dev/null
+  session_until 5 session_ended "$pid" ||
+    { SESSION_ERROR="still running 5 s after a tap of $key"; return 1; }
+  session_wait_exit 20 "$pid" && session_expect_status 0
+}
+
 # -- pictures -------------------------------------------------------------------
 
 # The window that holds the drawing: Wine puts the GL drawing into a child
