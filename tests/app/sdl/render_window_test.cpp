@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/open_failure_fixture.h"
 #include "tests/app/sdl/sdl_recorder.h"
 
 #include <SDL.h>
@@ -28,19 +29,7 @@ using ::testing::IsEmpty;
 // boxes. The real window on a real display is tests/e2e_native's.
 namespace {
 
-class RenderWindowFailure : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ResetFakeScene();
-        StartCapturingMessages();
-    }
-    void TearDown() override {
-        RestorePlatform();
-        SDL_Quit();
-    }
-};
-
-constexpr unsigned ErrorBox = MessageOk | MessageIconError;
+class RenderWindowFailure : public OpenFailureTest {};
 
 // Whether SDL's video was still up when the last message was shown.
 bool capturedVideoUp;

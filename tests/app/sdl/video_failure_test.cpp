@@ -4,6 +4,7 @@
 #include "app/sdl/internal.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/open_failure_fixture.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -98,18 +99,8 @@ class ScopedVariable {
     std::optional<std::string> old_;
 };
 
-constexpr unsigned ErrorBox = MessageOk | MessageIconError;
-
-class NoDisplayTest : public ::testing::Test {
+class NoDisplayTest : public OpenFailureTest {
   protected:
-    void SetUp() override {
-        ResetFakeScene();
-        StartCapturingMessages();
-    }
-    void TearDown() override {
-        RestorePlatform();
-        SDL_Quit();
-    }
     // No driver named anywhere: the shell picks the window system's.
     ScopedVariable driver{"SDL_VIDEODRIVER", nullptr};
     ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
