@@ -51,10 +51,8 @@ void ReserveStackForFaults() {
     using SetGuarantee = BOOL(WINAPI*)(PULONG);
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     // Not on every Windows; where it is missing the default must do.
-    auto setGuarantee =
-        kernel != nullptr ? reinterpret_cast<SetGuarantee>(reinterpret_cast<void*>(
-                                GetProcAddress(kernel, "SetThreadStackGuarantee")))
-                          : nullptr;
+    FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "SetThreadStackGuarantee") : nullptr;
+    auto setGuarantee = reinterpret_cast<SetGuarantee>(reinterpret_cast<void*>(found));
     ULONG previous = FaultStackGuarantee;
     if (setGuarantee == nullptr || !setGuarantee(&previous))
         return;
@@ -67,7 +65,8 @@ void ReserveStackForFaults() {
     char* guard = bottom + system.dwPageSize + FaultStackGuarantee;
     MEMORY_BASIC_INFORMATION page;
     if (VirtualQuery(guard, &page, sizeof page) == 0 || page.State != MEM_COMMIT ||
-        (page.Protect & PAGE_GUARD) != 0 || guard + system.dwPageSize > static_cast<char*>(here.BaseAddress))
+        (page.Protect & PAGE_GUARD) != 0 ||
+        guard + system.dwPageSize > static_cast<char*>(here.BaseAddress))
         return;
     DWORD old = 0;
     VirtualProtect(guard, system.dwPageSize, PAGE_READWRITE | PAGE_GUARD, &old);

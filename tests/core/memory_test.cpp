@@ -69,8 +69,7 @@ TEST(MemoryDeathTest, UnmetRequestReportsTheAddressOfItsCaller) {
             platform.showFatalMessage = PrintReportAndPlace;
             AllocateFromSite(1000);
         },
-        testing::ExitedWithCode(4),
-        "Error!:\r\nRunError #203 at .+\r\n\\[inside the site\\]");
+        testing::ExitedWithCode(4), "Error!:\r\nRunError #203 at .+\r\n\\[inside the site\\]");
 }
 
 } // namespace
