@@ -30,7 +30,6 @@ startup_runs=$((runs < 5 ? 5 : runs))
 # Seconds dropped at the start of each frame-rate run: the first title or
 # report covers start-up and a partial second.
 warmup=2
-jobs=$(nproc 2>/dev/null || echo 2)
 
 work=$repo/build/perf-bench
 rm -rf "$work"

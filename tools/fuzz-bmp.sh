@@ -7,7 +7,7 @@
 #   tools/fuzz-bmp.sh [seconds=60] [parallel jobs=1]
 # The fuzz preset builds in build/fuzz.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 seconds=${1:-60}
 jobs=${2:-1}
 build=build/fuzz

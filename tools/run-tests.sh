@@ -5,7 +5,7 @@
 # under Wine on a virtual display, the web page in headless Chromium and
 # Firefox, then the release built twice and compared.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== installing what is missing"

@@ -20,7 +20,7 @@ measure() {
     local dir=$1
     shift
     (cd "$dir" && exec setsid "$@" </dev/null >/dev/null 2>&1) &
-    local pid=$! window= rates=()
+    local pid=$! window="" rates=()
     for _ in $(seq 1 300); do
         window=$(xwininfo -root -children 2>/dev/null |
             sed -n -E 's/^ *(0x[0-9a-f]+) "Quorrelin by Orbelund.*$/\1/p' | head -n 1)

@@ -39,7 +39,6 @@ ceiling800=$(fps_of ceiling 800x600)
 native800=$(fps_of native 800x600)
 demo_share=$(ratio "$demo800" "$lean800")
 lean_share=$(ratio "$lean800" "$ceiling800")
-native_ratio=$(ratio "$native800" "$demo800")
 
 frame_rows=
 points=$work/points.tsv

@@ -10,7 +10,7 @@
 #   tests/reliability/soak.sh [seconds=20] [windows build dir=build/windows]
 # The samples are kept in <build>/soak-samples.txt.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 seconds=${1:-20}
 build=${2:-build/windows}
 sampler=$build/tests/reliability/sample_process.exe

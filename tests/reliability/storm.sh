@@ -8,7 +8,7 @@
 #
 #   tests/reliability/storm.sh [key presses=2000] [windows build dir=build/windows]
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 presses=${1:-2000}
 build=${2:-build/windows}
 helpers=$build/tests/reliability
