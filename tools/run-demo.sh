@@ -52,6 +52,7 @@ session_wait_running 60 ||
   session_fail "$SESSION_ERROR; the demo's output is in out/demo.out and out/demo.err"
 window=$SESSION_WINDOW
 # Two frame-rate reports: the shape has tumbled for a while.
+# shellcheck disable=SC2034 # read inside the eval below
 first=$SESSION_TITLE
 session_until 5 eval '[ "$(session_title "$window")" != "$first" ]' || true
 # The demo's window alone, not the whole virtual screen.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs: starts a virtual display
 # (unless one is given) and a persistent Wine server in a fresh prefix, and
 # stops both again when the calling script exits, also on failure, so that no

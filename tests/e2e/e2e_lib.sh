@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows end-to-end scripts. Runs quorrelin.exe under Wine as
 # a new user would: from a folder of its own that holds only the exe and,
 # if asked, background.bmp. Needs the display and Wine prefix of the test
@@ -37,6 +38,7 @@ e2e_start_program() {
 # The demo's window once its title reports frames, in E2E_WINDOW.
 e2e_wait_running() {
   must session_wait_running
+  # shellcheck disable=SC2034 # read by the scripts that source this
   E2E_WINDOW=$SESSION_WINDOW
   echo "title: $SESSION_TITLE"
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the two screenshot tests (the exe under Wine, the native
 # program): checks two screenshots of the client area with frame_check, and
 # that the same check refuses the first one turned upside down or with its red

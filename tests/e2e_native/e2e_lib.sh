@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the native end-to-end scripts. Starts a virtual display of its
 # own, runs the native program in a working folder of its own, and stops all
 # of it again when the script ends, also on failure.
@@ -51,6 +52,7 @@ e2e_start_program() {
 # The program's window once it draws frames, in E2E_WINDOW.
 e2e_wait_running() {
   must session_wait_running "${1:-60}"
+  # shellcheck disable=SC2034 # read by the scripts that source this
   E2E_WINDOW=$SESSION_WINDOW
 }
 

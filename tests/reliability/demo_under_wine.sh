@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the soak and storm scripts: starts quorrelin.exe under Wine in a
 # scratch folder beside its picture and finds the Linux process that runs it
 # and the X window it draws in.
@@ -33,6 +34,7 @@ demo_start() {
   session_wine_decorated yes
   session_start_exe "$build/bin/quorrelin.exe" "$build/bin/background.bmp" || return 1
   demo_launcher=$SESSION_PID
+  # shellcheck disable=SC2034 # read by the scripts that source this
   demo_pid=
   session_wait_running 60 "$demo_launcher" || { echo "$SESSION_ERROR" >&2; return 1; }
   demo_window=$SESSION_WINDOW
@@ -59,5 +61,6 @@ demo_stop() {
     session_kill_group "$demo_launcher"
   fi
   wait "$demo_launcher"
+  # shellcheck disable=SC2034 # read by the scripts that source this
   demo_exit=$?
 }

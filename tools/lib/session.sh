@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the test, demo and benchmark scripts: a virtual display and a Wine
 # session of our own, programs started and waited for, windows found by name,
 # their titles read, message boxes dismissed and single windows photographed.
@@ -80,6 +81,7 @@ session_start_display() {
       read -r -t 30 got <"$fifo"
       if [ "$got" = "$n" ]; then
         rm -f "$fifo"
+        # shellcheck disable=SC2034 # read by the scripts that source this
         SESSION_XVFB_PID=$pid
         session_on_exit "session_stop_pid $pid"
         export DISPLAY=":$n"
@@ -265,6 +267,7 @@ session_wait_title() {
 # (a frame rate above 0); SESSION_FPS holds it.
 session_wait_frames() {
   session_wait_title "$1" "$QUORRELIN_FPS_TITLE" "${2:-30}" || return 1
+  # shellcheck disable=SC2034 # read by the scripts that source this
   SESSION_FPS=${BASH_REMATCH[1]}
 }
 
