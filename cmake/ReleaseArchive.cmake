@@ -38,4 +38,6 @@ if(QUORRELIN_TESTS)
             -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
             -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
+  # Its kind, as tests/CMakeLists.txt names the kinds.
+  set_tests_properties(release_zip_contents PROPERTIES LABELS release)
 endif()

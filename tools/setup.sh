@@ -12,6 +12,8 @@ PACKAGES=(
   # googletest installed, for the native build (the Windows one builds the
   # sources of the googletest package above with its own compiler)
   libgtest-dev libgmock-dev
+  # the style tests: the C++ layout and the shell scripts' warnings
+  clang-format-14 shellcheck
   # reading the exe's icon and version resource back
   icoutils
   # running the Windows build: Wine with its 32-bit side, Mesa's software GL
