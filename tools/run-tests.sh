@@ -1,44 +1,96 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native tests (under
-# AddressSanitizer and UBSan), the native .deb (from the release build), a
-# minute of fuzzing the BMP reader, the Windows tests and end-to-end checks
-# under Wine on a virtual display, the web page in headless Chromium and
-# Firefox, then the release built twice and compared.
+# Builds and runs the tests, stage by stage, in this order (none named: all):
+#   native    the native build's tests (AddressSanitizer and UBSan), style included
+#   package   the native .deb from the release build, Debian's checkers, the unpacked program
+#   fuzz      a minute of fuzzing the BMP reader
+#   windows   the Windows build's tests and end-to-end checks under Wine on a virtual display
+#   web       the web page in headless Chromium and Firefox
+#   release   the release built twice, elsewhere and later, compared byte for byte
+# First it installs what the chosen stages need (tools/setup.sh).
+#
+#   tools/run-tests.sh [native] [package] [fuzz] [windows] [web] [release]
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
+all_stages=(native package fuzz windows web release)
+usage="usage: tools/run-tests.sh [STAGE ...], stages: ${all_stages[*]} (none: all)"
+
+chosen=()
+for stage in "$@"; do
+  case " ${all_stages[*]} " in
+    *" $stage "*) chosen+=("$stage") ;;
+    *)
+      case $stage in
+        -h | --help) echo "$usage"; exit 0 ;;
+        *) echo "$usage" >&2; exit 2 ;;
+      esac
+      ;;
+  esac
+done
+# Each chosen stage once, in the order above, whatever order they were named in.
+stages=()
+for stage in "${all_stages[@]}"; do
+  case " ${chosen[*]:-${all_stages[*]}} " in *" $stage "*) stages+=("$stage") ;; esac
+done
 jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== installing what is missing"
-bash tools/setup.sh || exit 1
-
-status=0
-
-bash tools/build.sh native || exit 1
-echo "== native tests"
-(cd build/native && ctest -j "$jobs" --output-on-failure) || status=1
-
-echo "== the native package: the .deb from the release build, Debian's checkers, the unpacked program"
-if bash tools/build.sh release; then
-  (cd build/release && bash ../../tests/package/check_package.sh .) || status=1
+echo "== installing what is missing for: ${stages[*]}"
+if [ $# -eq 0 ]; then
+  bash tools/setup.sh || exit 1
 else
-  status=1
+  bash tools/setup.sh "${stages[@]}" || exit 1
 fi
 
-echo "== fuzzing the BMP reader for a minute"
-bash tools/fuzz-bmp.sh 60 || status=1
+stage_native() {
+  bash tools/build.sh native || return 1
+  echo "== native tests"
+  (cd build/native && ctest -j "$jobs" --output-on-failure)
+}
 
-bash tools/build.sh windows || exit 1
-echo "== Windows tests, under Wine"
-(
-  source tools/wine-session.sh
-  cd build/windows && ctest -j "$jobs" --output-on-failure
-) || status=1
+stage_package() {
+  echo "== the native package: the .deb from the release build, Debian's checkers, the unpacked program"
+  bash tools/build.sh release || return 1
+  (cd build/release && bash ../../tests/package/check_package.sh .)
+}
 
-echo "== web page tests"
-bash tools/web-tests.sh || status=1
+stage_fuzz() {
+  echo "== fuzzing the BMP reader for a minute"
+  bash tools/fuzz-bmp.sh 60
+}
 
-echo "== the release built twice, elsewhere and later: the same bytes"
-bash tests/release/reproducible.sh || status=1
+stage_windows() {
+  bash tools/build.sh windows || return 1
+  echo "== Windows tests, under Wine"
+  (
+    # shellcheck source=tools/wine-session.sh
+    source tools/wine-session.sh
+    cd build/windows && ctest -j "$jobs" --output-on-failure
+  )
+}
 
-if [ $status -eq 0 ]; then echo "== all tests passed"; else echo "== some tests FAILED"; fi
-exit $status
+stage_web() {
+  echo "== web page tests"
+  bash tools/web-tests.sh
+}
+
+stage_release() {
+  echo "== the release built twice, elsewhere and later: the same bytes"
+  bash tests/release/reproducible.sh
+}
+
+failed=()
+for stage in "${stages[@]}"; do
+  start=$SECONDS
+  if "stage_$stage"; then
+    echo "== stage $stage passed ($((SECONDS - start)) s)"
+  else
+    echo "== stage $stage FAILED ($((SECONDS - start)) s)"
+    failed+=("$stage")
+  fi
+done
+
+if [ ${#failed[@]} -eq 0 ]; then
+  echo "== all tests passed: ${stages[*]}"
+  exit 0
+fi
+echo "== some tests FAILED, in: ${failed[*]}"
+exit 1
