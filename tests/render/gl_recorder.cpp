@@ -1,6 +1,7 @@
 #include "tests/render/gl_recorder.h"
 
 #include <cstring>
+#include <iterator>
 #include <iomanip>
 #include <sstream>
 #include <utility>
@@ -84,27 +85,27 @@ struct GlRecording {
             DefaultGl().ClearDepth(depth);
     }
     static void APIENTRY ShadeModel(GLenum mode) {
-        Note("glShadeModel", {Int(mode)});
+        Note("glShadeModel", {Enum(mode)});
         if (Forwarding())
             DefaultGl().ShadeModel(mode);
     }
     static void APIENTRY Enable(GLenum cap) {
-        Note("glEnable", {Int(cap)});
+        Note("glEnable", {Enum(cap)});
         if (Forwarding())
             DefaultGl().Enable(cap);
     }
     static void APIENTRY Disable(GLenum cap) {
-        Note("glDisable", {Int(cap)});
+        Note("glDisable", {Enum(cap)});
         if (Forwarding())
             DefaultGl().Disable(cap);
     }
     static void APIENTRY DepthFunc(GLenum func) {
-        Note("glDepthFunc", {Int(func)});
+        Note("glDepthFunc", {Enum(func)});
         if (Forwarding())
             DefaultGl().DepthFunc(func);
     }
     static void APIENTRY Hint(GLenum target, GLenum mode) {
-        Note("glHint", {Int(target), Int(mode)});
+        Note("glHint", {Enum(target), Enum(mode)});
         if (Forwarding())
             DefaultGl().Hint(target, mode);
     }
@@ -114,7 +115,7 @@ struct GlRecording {
             DefaultGl().Viewport(x, y, width, height);
     }
     static void APIENTRY MatrixMode(GLenum mode) {
-        Note("glMatrixMode", {Int(mode)});
+        Note("glMatrixMode", {Enum(mode)});
         if (Forwarding())
             DefaultGl().MatrixMode(mode);
     }
@@ -144,22 +145,22 @@ struct GlRecording {
             DefaultGl().PopMatrix();
     }
     static void APIENTRY Clear(GLbitfield mask) {
-        Note("glClear", {Int(mask)});
+        Note("glClear", {Bits(mask)});
         if (Forwarding())
             DefaultGl().Clear(mask);
     }
     static void APIENTRY StencilFunc(GLenum func, GLint ref, GLuint mask) {
-        Note("glStencilFunc", {Int(func), Int(ref), Int(mask)});
+        Note("glStencilFunc", {Enum(func), Int(ref), Int(mask)});
         if (Forwarding())
             DefaultGl().StencilFunc(func, ref, mask);
     }
     static void APIENTRY StencilOp(GLenum fail, GLenum depthFail, GLenum depthPass) {
-        Note("glStencilOp", {Int(fail), Int(depthFail), Int(depthPass)});
+        Note("glStencilOp", {Enum(fail), Enum(depthFail), Enum(depthPass)});
         if (Forwarding())
             DefaultGl().StencilOp(fail, depthFail, depthPass);
     }
     static void APIENTRY Begin(GLenum mode) {
-        Note("glBegin", {Int(mode)});
+        Note("glBegin", {Primitive(mode)});
         if (Forwarding())
             DefaultGl().Begin(mode);
     }
@@ -196,7 +197,7 @@ struct GlRecording {
         return name;
     }
     static void APIENTRY NewList(GLuint list, GLenum mode) {
-        Note("glNewList", {Int(list), Int(mode)});
+        Note("glNewList", {Int(list), Enum(mode)});
         if (Forwarding())
             DefaultGl().NewList(list, mode);
     }
@@ -224,17 +225,17 @@ struct GlRecording {
         active->calls[at].out = names;
     }
     static void APIENTRY BindTexture(GLenum target, GLuint texture) {
-        Note("glBindTexture", {Int(target), Int(texture)});
+        Note("glBindTexture", {Enum(target), Int(texture)});
         if (Forwarding())
             DefaultGl().BindTexture(target, texture);
     }
     static void APIENTRY TexEnvi(GLenum target, GLenum name, GLint value) {
-        Note("glTexEnvi", {Int(target), Int(name), Int(value)});
+        Note("glTexEnvi", {Enum(target), Enum(name), Enum(static_cast<GLenum>(value))});
         if (Forwarding())
             DefaultGl().TexEnvi(target, name, value);
     }
     static void APIENTRY TexParameteri(GLenum target, GLenum name, GLint value) {
-        Note("glTexParameteri", {Int(target), Int(name), Int(value)});
+        Note("glTexParameteri", {Enum(target), Enum(name), Enum(static_cast<GLenum>(value))});
         if (Forwarding())
             DefaultGl().TexParameteri(target, name, value);
     }
@@ -246,8 +247,8 @@ struct GlRecording {
     }
     static GLint APIENTRY Build2DMipmaps(GLenum target, GLint components, GLint width, GLint height,
                                          GLenum format, GLenum type, const void* pixels) {
-        const size_t at = Note("gluBuild2DMipmaps", {Int(target), Int(components), Int(width),
-                                                     Int(height), Int(format), Int(type)});
+        const size_t at = Note("gluBuild2DMipmaps", {Enum(target), Int(components), Int(width),
+                                                     Int(height), Enum(format), Enum(type)});
         const size_t bytes = pixels == nullptr ? 0 : ImageBytes(width, height, format, type);
         const uint8_t* first = static_cast<const uint8_t*>(pixels);
         active->calls[at].data.assign(first, first + bytes);
@@ -299,6 +300,141 @@ GlArg Int(int64_t value) {
     return {GlArg::Kind::Integer, static_cast<uint64_t>(value)};
 }
 
+GlArg Enum(GLenum value) {
+    GlArg arg = Int(value);
+    arg.shown = GlArg::Shown::Enum;
+    return arg;
+}
+
+GlArg Primitive(GLenum value) {
+    GlArg arg = Int(value);
+    arg.shown = GlArg::Shown::Primitive;
+    return arg;
+}
+
+GlArg Bits(GLbitfield mask) {
+    GlArg arg = Int(mask);
+    arg.shown = GlArg::Shown::Bits;
+    return arg;
+}
+
+namespace {
+
+struct Named {
+    uint64_t value;
+    const char* name;
+};
+
+// The names GL gives the values that the program passes, that its tests set
+// or may meet, and their near neighbours. The values are GL's, written out
+// here so that a name cannot follow a wrong header.
+constexpr Named EnumNames[] = {
+    {0x0200, "GL_NEVER"},
+    {0x0201, "GL_LESS"},
+    {0x0202, "GL_EQUAL"},
+    {0x0203, "GL_LEQUAL"},
+    {0x0204, "GL_GREATER"},
+    {0x0205, "GL_NOTEQUAL"},
+    {0x0206, "GL_GEQUAL"},
+    {0x0207, "GL_ALWAYS"},
+    {0x0B44, "GL_CULL_FACE"},
+    {0x0B50, "GL_LIGHTING"},
+    {0x0B71, "GL_DEPTH_TEST"},
+    {0x0B90, "GL_STENCIL_TEST"},
+    {0x0BE2, "GL_BLEND"},
+    {0x0BF2, "GL_COLOR_LOGIC_OP"},
+    {0x0C50, "GL_PERSPECTIVE_CORRECTION_HINT"},
+    {0x0DE1, "GL_TEXTURE_2D"},
+    {0x1100, "GL_DONT_CARE"},
+    {0x1101, "GL_FASTEST"},
+    {0x1102, "GL_NICEST"},
+    {0x1300, "GL_COMPILE"},
+    {0x1301, "GL_COMPILE_AND_EXECUTE"},
+    {0x1400, "GL_BYTE"},
+    {0x1401, "GL_UNSIGNED_BYTE"},
+    {0x1402, "GL_SHORT"},
+    {0x1403, "GL_UNSIGNED_SHORT"},
+    {0x1404, "GL_INT"},
+    {0x1405, "GL_UNSIGNED_INT"},
+    {0x1406, "GL_FLOAT"},
+    {0x150A, "GL_INVERT"},
+    {0x1700, "GL_MODELVIEW"},
+    {0x1701, "GL_PROJECTION"},
+    {0x1702, "GL_TEXTURE"},
+    {0x1903, "GL_RED"},
+    {0x1906, "GL_ALPHA"},
+    {0x1907, "GL_RGB"},
+    {0x1908, "GL_RGBA"},
+    {0x1909, "GL_LUMINANCE"},
+    {0x190A, "GL_LUMINANCE_ALPHA"},
+    {0x1D00, "GL_FLAT"},
+    {0x1D01, "GL_SMOOTH"},
+    {0x1E00, "GL_KEEP"},
+    {0x1E01, "GL_REPLACE"},
+    {0x1E02, "GL_INCR"},
+    {0x1E03, "GL_DECR"},
+    {0x2100, "GL_MODULATE"},
+    {0x2101, "GL_DECAL"},
+    {0x2200, "GL_TEXTURE_ENV_MODE"},
+    {0x2300, "GL_TEXTURE_ENV"},
+    {0x2600, "GL_NEAREST"},
+    {0x2601, "GL_LINEAR"},
+    {0x2700, "GL_NEAREST_MIPMAP_NEAREST"},
+    {0x2701, "GL_LINEAR_MIPMAP_NEAREST"},
+    {0x2702, "GL_NEAREST_MIPMAP_LINEAR"},
+    {0x2703, "GL_LINEAR_MIPMAP_LINEAR"},
+    {0x2800, "GL_TEXTURE_MAG_FILTER"},
+    {0x2801, "GL_TEXTURE_MIN_FILTER"},
+    {0x2802, "GL_TEXTURE_WRAP_S"},
+    {0x2803, "GL_TEXTURE_WRAP_T"},
+    {0x2900, "GL_CLAMP"},
+    {0x2901, "GL_REPEAT"},
+    {0x80E0, "GL_BGR"},
+    {0x80E1, "GL_BGRA"},
+};
+
+constexpr const char* PrimitiveNames[] = {
+    "GL_POINTS",         "GL_LINES",        "GL_LINE_LOOP", "GL_LINE_STRIP", "GL_TRIANGLES",
+    "GL_TRIANGLE_STRIP", "GL_TRIANGLE_FAN", "GL_QUADS",     "GL_QUAD_STRIP", "GL_POLYGON",
+};
+
+constexpr Named BufferBits[] = {
+    {0x4000, "GL_COLOR_BUFFER_BIT"},
+    {0x0100, "GL_DEPTH_BUFFER_BIT"},
+    {0x0400, "GL_STENCIL_BUFFER_BIT"},
+    {0x0200, "GL_ACCUM_BUFFER_BIT"},
+};
+
+void PrintBits(uint64_t mask, std::ostream* os) {
+    if (mask == 0) {
+        *os << "0";
+        return;
+    }
+    const char* separator = "";
+    for (const Named& bit : BufferBits) {
+        if ((mask & bit.value) != 0) {
+            *os << separator << bit.name;
+            separator = " | ";
+            mask &= ~bit.value;
+        }
+    }
+    if (mask != 0)
+        *os << separator << "0x" << std::hex << mask << std::dec;
+}
+
+} // namespace
+
+const char* GlEnumName(uint64_t value) {
+    for (const Named& named : EnumNames)
+        if (named.value == value)
+            return named.name;
+    return nullptr;
+}
+
+const char* GlPrimitiveName(uint64_t value) {
+    return value < std::size(PrimitiveNames) ? PrimitiveNames[value] : nullptr;
+}
+
 GlArg Float(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -331,11 +467,24 @@ GlCall Call(std::string name, std::vector<GlArg> args, std::vector<GlArg> out,
 
 void PrintTo(const GlArg& arg, std::ostream* os) {
     switch (arg.kind) {
-    case GlArg::Kind::Integer:
-        *os << static_cast<int64_t>(arg.bits);
-        if (arg.bits > 9)
-            *os << " (0x" << std::hex << arg.bits << std::dec << ")";
+    case GlArg::Kind::Integer: {
+        const char* name = arg.shown == GlArg::Shown::Enum        ? GlEnumName(arg.bits)
+                           : arg.shown == GlArg::Shown::Primitive ? GlPrimitiveName(arg.bits)
+                                                                  : nullptr;
+        if (arg.shown == GlArg::Shown::Bits) {
+            PrintBits(arg.bits, os);
+        } else if (name != nullptr) {
+            *os << name;
+        } else if (arg.shown != GlArg::Shown::Number) {
+            // A value with no name here: wrong, or a name the table lacks.
+            *os << "0x" << std::hex << arg.bits << std::dec << " (no GL name known)";
+        } else {
+            *os << static_cast<int64_t>(arg.bits);
+            if (arg.bits > 9)
+                *os << " (0x" << std::hex << arg.bits << std::dec << ")";
+        }
         break;
+    }
     case GlArg::Kind::Float: {
         float value = 0;
         const uint32_t bits = static_cast<uint32_t>(arg.bits);
@@ -416,4 +565,45 @@ std::vector<GlCall> GlRecorder::named(const std::string& name) const {
         if (call.name == name)
             found.push_back(call);
     return found;
+}
+
+void CallCases::check(const std::string& name, const std::vector<GlCall>& made,
+                      const std::vector<GlCall>& expected) {
+    ++cases_;
+    const ::testing::AssertionResult same = SameCalls(made, expected);
+    if (same)
+        return;
+    const std::string difference = same.message();
+    for (auto& [text, names] : differences_) {
+        if (text == difference) {
+            names.push_back(name);
+            return;
+        }
+    }
+    differences_.push_back({difference, {name}});
+}
+
+::testing::AssertionResult CallCases::verdict() const {
+    if (differences_.empty())
+        return ::testing::AssertionSuccess();
+    size_t failed = 0;
+    for (const auto& difference : differences_)
+        failed += difference.second.size();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << failed << " of " << cases_ << " cases differ, in " << differences_.size()
+           << (differences_.size() == 1 ? " way" : " ways");
+    for (const auto& [text, names] : differences_) {
+        result << "\n-- ";
+        if (names.size() == cases_)
+            result << "every case (" << cases_ << "):";
+        else
+            result << names.size() << (names.size() == 1 ? " case:" : " cases:");
+        const char* separator = " ";
+        for (const std::string& name : names) {
+            result << separator << name;
+            separator = ", ";
+        }
+        result << "\n" << text;
+    }
+    return result;
 }

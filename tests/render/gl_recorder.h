@@ -13,18 +13,28 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One argument or handed-back value as it crossed the call.
 struct GlArg {
     enum class Kind : uint8_t { Integer, Float, Double };
+    // How an integer reads best in a failure: a number, a GL name
+    // (GL_PROJECTION), a primitive mode (GL_QUADS, whose values other names
+    // share) or the names of a mask's bits. Only for printing: an Enum(x)
+    // equals an Int(x).
+    enum class Shown : uint8_t { Number, Enum, Primitive, Bits };
     Kind kind = Kind::Integer;
     uint64_t bits = 0; // integers sign- or zero-extended; floats and doubles as stored
+    Shown shown = Shown::Number;
     bool operator==(const GlArg& other) const { return kind == other.kind && bits == other.bits; }
     bool operator!=(const GlArg& other) const { return !(*this == other); }
 };
 
 GlArg Int(int64_t value);
+GlArg Enum(GLenum value);      // Enum(GL_PROJECTION)
+GlArg Primitive(GLenum value); // glBegin's mode: Primitive(GL_QUADS)
+GlArg Bits(GLbitfield mask);   // glClear's: Bits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)
 GlArg Float(float value);
 GlArg Double(double value);
 // A float given by its bits, where a decimal literal would hide which one.
@@ -42,9 +52,13 @@ struct GlCall {
     bool operator!=(const GlCall& other) const { return !(*this == other); }
 };
 
-// An expected call: Call("glClear", {Int(0x4500)}).
+// An expected call: Call("glMatrixMode", {Enum(GL_PROJECTION)}).
 GlCall Call(std::string name, std::vector<GlArg> args = {}, std::vector<GlArg> out = {},
             std::vector<uint8_t> data = {});
+
+// GL's name for one of the values the program and its tests use, or nullptr.
+const char* GlEnumName(uint64_t value);
+const char* GlPrimitiveName(uint64_t value);
 
 void PrintTo(const GlArg& arg, std::ostream* os);
 void PrintTo(const GlCall& call, std::ostream* os);
@@ -53,6 +67,23 @@ void PrintTo(const GlCall& call, std::ostream* os);
 // the calls around it, and the lengths.
 ::testing::AssertionResult SameCalls(const std::vector<GlCall>& actual,
                                      const std::vector<GlCall>& expected);
+
+// The cases of one table, checked call for call: a difference that several
+// cases share is said once, with the names of those cases.
+//   CallCases cases;
+//   for (...) cases.check("elapsedTime 1000", recorder.calls, expected);
+//   EXPECT_TRUE(cases.verdict());
+class CallCases {
+  public:
+    void check(const std::string& name, const std::vector<GlCall>& made,
+               const std::vector<GlCall>& expected);
+    ::testing::AssertionResult verdict() const;
+
+  private:
+    size_t cases_ = 0;
+    // Each distinct difference, with the cases that show it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> differences_;
+};
 
 // Takes the place of the live table while it exists; one at a time.
 class GlRecorder {

@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,22 +35,23 @@ constexpr SizeCase SizeCases[] = {
 };
 
 TEST(SceneCalls, ResizeSceneSetsViewportAndPerspectiveThenSelectsModelView) {
+    CallCases cases;
     for (const SizeCase& size : SizeCases) {
-        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
         GlRecorder recorder;
         ResizeScene(size.width, size.height);
-        EXPECT_TRUE(SameCalls(
-            recorder.calls,
+        cases.check(
+            std::to_string(size.width) + " x " + std::to_string(size.height), recorder.calls,
             {
                 Call("glViewport", {Int(0), Int(0), Int(size.width), Int(size.viewportHeight)}),
-                Call("glMatrixMode", {Int(0x1701)}),
+                Call("glMatrixMode", {Enum(GL_PROJECTION)}),
                 Call("glLoadIdentity"),
                 Call("gluPerspective",
                      {Double(45.0), DoubleBits(size.aspectBits), Double(1.0), Double(100.0)}),
-                Call("glMatrixMode", {Int(0x1700)}),
+                Call("glMatrixMode", {Enum(GL_MODELVIEW)}),
                 Call("glLoadIdentity"),
-            }));
+            });
     }
+    EXPECT_TRUE(cases.verdict());
 }
 
 // -- DrawScene --------------------------------------------------------------------
@@ -78,24 +80,26 @@ constexpr ClockCase ClockCases[] = {
 std::vector<GlCall> ExpectedFrame(uint32_t angleXBits, uint32_t angleYBits, uint32_t list) {
     return {
         // Mask pass.
-        Call("glClear", {Int(0x4500)}),
+        Call("glClear", {Bits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}),
         Call("glLoadIdentity"),
+        // The scene's depth (SceneDepth), written again: the frame as it is
+        // meant to be, not as the constant now says.
         Call("glTranslatef", {Float(0.0f), Float(0.0f), Float(-20.0f)}),
-        Call("glDisable", {Int(0x0DE1)}),
-        Call("glStencilFunc", {Int(0x0207), Int(1), Int(1)}),
-        Call("glStencilOp", {Int(0x1E01), Int(0x1E01), Int(0x1E01)}),
+        Call("glDisable", {Enum(GL_TEXTURE_2D)}),
+        Call("glStencilFunc", {Enum(GL_ALWAYS), Int(1), Int(1)}),
+        Call("glStencilOp", {Enum(GL_REPLACE), Enum(GL_REPLACE), Enum(GL_REPLACE)}),
         Call("glPushMatrix"),
         Call("glRotatef", {FloatBits(angleXBits), Float(1.0f), Float(0.0f), Float(0.0f)}),
         Call("glRotatef", {FloatBits(angleYBits), Float(0.0f), Float(1.0f), Float(0.0f)}),
         Call("glCallList", {Int(list)}),
         Call("glPopMatrix"),
         // Image pass.
-        Call("glClear", {Int(0x4100)}),
-        Call("glStencilFunc", {Int(0x0202), Int(1), Int(1)}),
-        Call("glStencilOp", {Int(0x1E00), Int(0x1E00), Int(0x1E00)}),
+        Call("glClear", {Bits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}),
+        Call("glStencilFunc", {Enum(GL_EQUAL), Int(1), Int(1)}),
+        Call("glStencilOp", {Enum(GL_KEEP), Enum(GL_KEEP), Enum(GL_KEEP)}),
         Call("glColor3f", {Float(1.0f), Float(1.0f), Float(1.0f)}),
-        Call("glEnable", {Int(0x0DE1)}),
-        Call("glBegin", {Int(0x0007)}),
+        Call("glEnable", {Enum(GL_TEXTURE_2D)}),
+        Call("glBegin", {Primitive(GL_QUADS)}),
         Call("glTexCoord2f", {Float(0.0f), Float(0.0f)}),
         Call("glVertex3f", {Float(-5.0f), Float(-5.0f), Float(0.0f)}),
         Call("glTexCoord2f", {Float(1.0f), Float(0.0f)}),
@@ -119,14 +123,15 @@ class DrawSceneCalls : public ::testing::Test {
 
 TEST_F(DrawSceneCalls, EveryFrameMakesTheSameCallsTurnedByTheClock) {
     shapeList = 0x2A;
+    CallCases cases;
     for (const ClockCase& clock : ClockCases) {
-        SCOPED_TRACE(testing::Message() << "elapsedTime " << clock.elapsedTime);
         elapsedTime = clock.elapsedTime;
         GlRecorder recorder;
         DrawScene();
-        EXPECT_TRUE(
-            SameCalls(recorder.calls, ExpectedFrame(clock.angleXBits, clock.angleYBits, 0x2A)));
+        cases.check("elapsedTime " + std::to_string(clock.elapsedTime), recorder.calls,
+                    ExpectedFrame(clock.angleXBits, clock.angleYBits, 0x2A));
     }
+    EXPECT_TRUE(cases.verdict());
 }
 
 // -- InitScene --------------------------------------------------------------------
@@ -173,31 +178,34 @@ TEST_F(InitSceneCalls, SetsTheLastingStateAroundTheShapeAndTheTexture) {
 
     std::vector<GlCall> expected = {
         Call("glClearColor", {Float(0.0f), Float(0.0f), Float(0.0f), Float(0.0f)}),
-        Call("glShadeModel", {Int(0x1D01)}),
+        Call("glShadeModel", {Enum(GL_SMOOTH)}),
         Call("glClearDepth", {Double(1.0)}),
-        Call("glEnable", {Int(0x0B71)}),
-        Call("glDepthFunc", {Int(0x0201)}),
-        Call("glEnable", {Int(0x0B90)}),
-        Call("glHint", {Int(0x0C50), Int(0x1102)}),
+        Call("glEnable", {Enum(GL_DEPTH_TEST)}),
+        Call("glDepthFunc", {Enum(GL_LESS)}),
+        Call("glEnable", {Enum(GL_STENCIL_TEST)}),
+        Call("glHint", {Enum(GL_PERSPECTIVE_CORRECTION_HINT), Enum(GL_NICEST)}),
     };
     // BuildShapeList(2, 4, 1): the demo's tube.
     for (const GlCall& call : ModelShapeListCalls(tube, 3))
         expected.push_back(call);
-    expected.push_back(Call("glEnable", {Int(0x0DE1)}));
+    expected.push_back(Call("glEnable", {Enum(GL_TEXTURE_2D)}));
     // LoadTextureFile("background.bmp", backgroundTexture).
     for (const GlCall& call : std::vector<GlCall>{
              Call("glGenTextures", {Int(1)}, {Int(9)}),
-             Call("glBindTexture", {Int(0x0DE1), Int(9)}),
-             Call("glTexEnvi", {Int(0x2300), Int(0x2200), Int(0x2100)}),
-             Call("glTexParameteri", {Int(0x0DE1), Int(0x2800), Int(0x2601)}),
-             Call("glTexParameteri", {Int(0x0DE1), Int(0x2801), Int(0x2601)}),
+             Call("glBindTexture", {Enum(GL_TEXTURE_2D), Int(9)}),
+             Call("glTexEnvi",
+                  {Enum(GL_TEXTURE_ENV), Enum(GL_TEXTURE_ENV_MODE), Enum(GL_MODULATE)}),
+             Call("glTexParameteri",
+                  {Enum(GL_TEXTURE_2D), Enum(GL_TEXTURE_MAG_FILTER), Enum(GL_LINEAR)}),
+             Call("glTexParameteri",
+                  {Enum(GL_TEXTURE_2D), Enum(GL_TEXTURE_MIN_FILTER), Enum(GL_LINEAR)}),
              Call("gluBuild2DMipmaps",
-                  {Int(0x0DE1), Int(3), Int(PictureWidth), Int(PictureHeight), Int(0x1907),
-                   Int(0x1401)},
+                  {Enum(GL_TEXTURE_2D), Int(3), Int(PictureWidth), Int(PictureHeight), Enum(GL_RGB),
+                   Enum(GL_UNSIGNED_BYTE)},
                   {}, PictureRgb()),
          })
         expected.push_back(call);
-    expected.push_back(Call("glBindTexture", {Int(0x0DE1), Int(9)}));
+    expected.push_back(Call("glBindTexture", {Enum(GL_TEXTURE_2D), Int(9)}));
 
     EXPECT_TRUE(SameCalls(recorder.calls, expected));
     EXPECT_EQ(shapeList, 3u);

@@ -32,8 +32,8 @@ inline std::array<int32_t, 4> ModelQuad(int32_t ring, int32_t side) {
 inline std::vector<GlCall> ModelShapeListCalls(const TubeTable& tube, uint32_t list) {
     std::vector<GlCall> calls;
     calls.push_back(Call("glGenLists", {Int(1)}, {Int(list)}));
-    calls.push_back(Call("glNewList", {Int(list), Int(0x1300)}));
-    calls.push_back(Call("glBegin", {Int(0x0007)}));
+    calls.push_back(Call("glNewList", {Int(list), Enum(GL_COMPILE)}));
+    calls.push_back(Call("glBegin", {Primitive(GL_QUADS)}));
     for (int32_t ring = 0; ring < 64; ++ring) {
         for (int32_t side = 0; side < 16; ++side) {
             for (int32_t v : ModelQuad(ring, side)) {

@@ -44,12 +44,16 @@ TEST(TextureFileCalls, MakesTheTextureWithTheReadersPixels) {
             recorder.calls,
             {
                 Call("glGenTextures", {Int(1)}, {Int(picture.name)}),
-                Call("glBindTexture", {Int(0x0DE1), Int(picture.name)}),
-                Call("glTexEnvi", {Int(0x2300), Int(0x2200), Int(0x2100)}),
-                Call("glTexParameteri", {Int(0x0DE1), Int(0x2800), Int(0x2601)}),
-                Call("glTexParameteri", {Int(0x0DE1), Int(0x2801), Int(0x2601)}),
+                Call("glBindTexture", {Enum(GL_TEXTURE_2D), Int(picture.name)}),
+                Call("glTexEnvi",
+                     {Enum(GL_TEXTURE_ENV), Enum(GL_TEXTURE_ENV_MODE), Enum(GL_MODULATE)}),
+                Call("glTexParameteri",
+                     {Enum(GL_TEXTURE_2D), Enum(GL_TEXTURE_MAG_FILTER), Enum(GL_LINEAR)}),
+                Call("glTexParameteri",
+                     {Enum(GL_TEXTURE_2D), Enum(GL_TEXTURE_MIN_FILTER), Enum(GL_LINEAR)}),
                 Call("gluBuild2DMipmaps",
-                     {Int(0x0DE1), Int(3), Int(picture.width), Int(rows), Int(0x1907), Int(0x1401)},
+                     {Enum(GL_TEXTURE_2D), Int(3), Int(picture.width), Int(rows), Enum(GL_RGB),
+                      Enum(GL_UNSIGNED_BYTE)},
                      {}, rgb),
             }));
         EXPECT_EQ(texture, picture.name);
@@ -75,8 +79,8 @@ TEST(TextureFileCalls, ShortPixelDataStillMakesTheTexture) {
     EXPECT_EQ(disk.messages[0].text, "Error reading bitmap data");
     std::vector<GlCall> mipmaps = recorder.named("gluBuild2DMipmaps");
     ASSERT_EQ(mipmaps.size(), 1u);
-    EXPECT_EQ(mipmaps[0].args,
-              (std::vector<GlArg>{Int(0x0DE1), Int(3), Int(4), Int(4), Int(0x1907), Int(0x1401)}));
+    EXPECT_EQ(mipmaps[0].args, (std::vector<GlArg>{Enum(GL_TEXTURE_2D), Int(3), Int(4), Int(4),
+                                                   Enum(GL_RGB), Enum(GL_UNSIGNED_BYTE)}));
     ASSERT_EQ(mipmaps[0].data.size(), 3u * 4 * 4);
     // The rows that were read arrive turned to red, green, blue.
     const std::vector<uint8_t> firstRows(mipmaps[0].data.begin(), mipmaps[0].data.begin() + 24);

@@ -215,11 +215,11 @@ TEST_F(RunApplicationTest, OpensTheDemosWindowWindowedAt800By600With32Bits) {
     EXPECT_TRUE(SameCalls(std::vector<GlCall>(init - 6, init),
                           {
                               Call("glViewport", {Int(0), Int(0), Int(800), Int(600)}),
-                              Call("glMatrixMode", {Int(0x1701)}),
+                              Call("glMatrixMode", {Enum(GL_PROJECTION)}),
                               Call("glLoadIdentity"),
                               Call("gluPerspective", {Double(45.0), DoubleBits(0x3FF5555555555555),
                                                       Double(1.0), Double(100.0)}),
-                              Call("glMatrixMode", {Int(0x1700)}),
+                              Call("glMatrixMode", {Enum(GL_MODELVIEW)}),
                               Call("glLoadIdentity"),
                           }));
 }
