@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "gl/gl.h"
 #include "render/scene.h"
+#include "render/scene_constants.h"
 
 #include <windows.h>
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         glStencilFunc(GL_ALWAYS, 1, 1);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
         glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -20.0f);
+        glTranslatef(0.0f, 0.0f, SceneDepth);
         glRotatef(static_cast<float>(i * 1.6), 1.0f, 0.0f, 0.0f);
         glRotatef(static_cast<float>(i * 2.0), 0.0f, 1.0f, 0.0f);
         glCallList(shapeList);
@@ -81,16 +82,12 @@ int main(int argc, char** argv) {
         glColor3f(1.0f, 1.0f, 1.0f);
         glEnable(GL_TEXTURE_2D);
         glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -20.0f);
+        glTranslatef(0.0f, 0.0f, SceneDepth);
         glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-5.0f, -5.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(5.0f, -5.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(5.0f, 5.0f, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-5.0f, 5.0f, 0.0f);
+        for (const SquareCorner& corner : SquareCorners) {
+            glTexCoord2f(corner.s, corner.t);
+            glVertex3f(corner.x, corner.y, corner.z);
+        }
         glEnd();
     });
     std::printf("GL_RENDERER %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -74,6 +74,11 @@ bool IsBlack(const unsigned char* p) {
 
 // The square on the client area: GL's viewport is 800 x 600 from the client's
 // bottom-left corner; the 10-unit quad 20 units away under a 45-degree view.
+// A model of the scene of its own: 10 stands for the span of SquareCorners,
+// 20 for -SceneDepth, 22.5 for half of FieldOfViewDegrees
+// (render/scene_constants.h), so that a change there shows here.
+const char SquareAssumes[] = "the 10-unit square 20 units away under a 45-degree field of view, "
+                             "in an 800 x 600 viewport from the client's bottom-left corner";
 struct Square {
     double left, top, side;
 };
@@ -83,17 +88,57 @@ Square SquareFor(int clientHeight) {
     return {400.0 - side / 2, clientHeight - 300.0 - side / 2, side};
 }
 
+// The colours a picture holds, 16 levels a channel: enough to tell "the
+// picture's colour, in the wrong place" from "a colour it never has".
+class Palette {
+  public:
+    explicit Palette(const Image& picture) : seen_(16 * 16 * 16, false) {
+        for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+            seen_[Bin(picture.rgb[i] / 16, picture.rgb[i + 1] / 16, picture.rgb[i + 2] / 16)] =
+                true;
+    }
+    // Within one level either way, for filtering.
+    bool Holds(const unsigned char* p) const {
+        for (int r = p[0] / 16 - 1; r <= p[0] / 16 + 1; ++r)
+            for (int g = p[1] / 16 - 1; g <= p[1] / 16 + 1; ++g)
+                for (int b = p[2] / 16 - 1; b <= p[2] / 16 + 1; ++b)
+                    if (r >= 0 && g >= 0 && b >= 0 && r < 16 && g < 16 && b < 16 &&
+                        seen_[Bin(r, g, b)])
+                        return true;
+        return false;
+    }
+
+  private:
+    static size_t Bin(int r, int g, int b) { return size_t(r) * 256 + size_t(g) * 16 + size_t(b); }
+    std::vector<bool> seen_;
+};
+
 struct Counts {
     long outsideLit = 0, inside = 0, black = 0, picture = 0, wrong = 0;
+    // Of the wrong ones, those whose colour the picture has somewhere else.
+    long wrongButPictureColour = 0;
+    // The box around every lit pixel of the shot, measured.
+    int litLeft = -1, litTop = -1, litRight = -1, litBottom = -1;
 };
 
 Counts Check(const Image& shot, const Image& picture, View view) {
     const Square square = SquareFor(shot.height);
+    const Palette palette(picture);
     Counts counts;
     const double step = 1.0 / square.side;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const unsigned char* p = shot.At(x, y);
+            if (!IsBlack(p)) {
+                if (counts.litLeft < 0) {
+                    counts.litLeft = counts.litRight = x;
+                    counts.litTop = counts.litBottom = y;
+                }
+                counts.litLeft = x < counts.litLeft ? x : counts.litLeft;
+                counts.litRight = x > counts.litRight ? x : counts.litRight;
+                counts.litTop = y < counts.litTop ? y : counts.litTop;
+                counts.litBottom = y > counts.litBottom ? y : counts.litBottom;
+            }
             const double cx = x + 0.5 - square.left, cy = y + 0.5 - square.top;
             const bool outside = cx < -EdgeMargin || cy < -EdgeMargin ||
                                  cx > square.side + EdgeMargin || cy > square.side + EdgeMargin;
@@ -123,10 +168,12 @@ Counts Check(const Image& shot, const Image& picture, View view) {
                         worst = std::fmax(worst, std::fabs(colour[c] - p[c]));
                     best = std::fmin(best, worst);
                 }
-            if (best <= ColourTolerance)
+            if (best <= ColourTolerance) {
                 ++counts.picture;
-            else
+            } else {
                 ++counts.wrong;
+                counts.wrongButPictureColour += palette.Holds(p);
+            }
         }
     }
     return counts;
@@ -150,14 +197,24 @@ int main(int argc, char** argv) {
     const Square square = SquareFor(shot.height);
     std::printf("client %dx%d, square %.1f px from (%.1f, %.1f)\n", shot.width, shot.height,
                 square.side, square.left, square.top);
+    std::printf("  (expected: %s)\n", SquareAssumes);
 
     const Counts truth = Check(shot, picture, View::True);
     const Counts flipped = Check(shot, picture, View::UpsideDown);
     const Counts swapped = Check(shot, picture, View::ChannelsSwapped);
     const long lit = truth.picture + truth.wrong;
     std::printf("outside the square: %ld lit pixels\n", truth.outsideLit);
-    std::printf("inside: %ld pixels, %ld black, %ld the picture's colour, %ld neither\n",
-                truth.inside, truth.black, truth.picture, truth.wrong);
+    if (truth.litLeft < 0)
+        std::printf("lit area: none, the shot is black\n");
+    else
+        std::printf(
+            "lit area, measured: %d x %d px from (%d, %d); the square expected: %.1f x %.1f "
+            "px from (%.1f, %.1f)\n",
+            truth.litRight - truth.litLeft + 1, truth.litBottom - truth.litTop + 1, truth.litLeft,
+            truth.litTop, square.side, square.side, square.left, square.top);
+    std::printf("inside: %ld pixels, %ld black, %ld the picture's colour, %ld neither "
+                "(%ld of those in a colour the picture has elsewhere)\n",
+                truth.inside, truth.black, truth.picture, truth.wrong, truth.wrongButPictureColour);
     std::printf("against the picture upside down: %ld neither; channels swapped: %ld neither\n",
                 flipped.wrong, swapped.wrong);
 
@@ -168,8 +225,13 @@ int main(int argc, char** argv) {
     if (truth.black < truth.inside / 50)
         return Fail("hardly any black in the square: the picture is not masked");
     // A few pixels where the mask's edge meets the filter may miss.
-    if (truth.wrong > lit / 500)
+    if (truth.wrong > lit / 500) {
+        if (truth.wrongButPictureColour * 10 >= truth.wrong * 9)
+            std::printf("nearly all of them are the picture's colours in the wrong place: the "
+                        "picture is drawn, but not where the expected square puts it (compare "
+                        "the lit area with the square above)\n");
         return Fail("pixels in the square are neither black nor the picture's colour");
+    }
     if (flipped.wrong < lit / 20 || swapped.wrong < lit / 20)
         return Fail("the comparison cannot tell an upside-down or swapped picture apart");
 

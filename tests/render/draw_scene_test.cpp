@@ -74,10 +74,7 @@ TEST_F(DrawSceneTest, PictureShowsExactlyThroughTheTurnedSilhouette) {
         DrawScene();
 
         const FrameVerdict verdict = JudgeFrame(coverage, ReadStencil(), ReadColour(), 1.5);
-        EXPECT_EQ(verdict.wrongStencil, 0);
-        EXPECT_EQ(verdict.colourOutside, 0);
-        EXPECT_EQ(verdict.wrongPicture, 0);
-        EXPECT_EQ(verdict.strayColour, 0);
+        EXPECT_TRUE(FrameIsExact(verdict, true));
         // Not vacuous: the picture shows, and black stays inside the square.
         EXPECT_GT(verdict.pictureShown, 5000);
         EXPECT_GT(verdict.blackInsideSquare, 5000);
@@ -118,7 +115,7 @@ TEST_F(DrawSceneTest, LeavesThePicturePassStateAndOnlyTheStepBack) {
     glGetIntegerv(GL_MATRIX_MODE, &value);
     EXPECT_EQ(value, GL_MODELVIEW);
     Matrix stepBack = IdentityMatrix();
-    stepBack[14] = -20.0;
+    stepBack[14] = -20.0; // SceneDepth, written again: the step back as it is meant to be
     EXPECT_EQ(ReadMatrix(GL_MODELVIEW_MATRIX), stepBack);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -1,5 +1,6 @@
 #include "tests/render/frame_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,11 @@ constexpr double Pi = 3.14159265358979323846;
 
 // The square spans +-5 units at distance 20 under a 45-degree field of view:
 // in pixels, half of it is (5 / 20) / tan(22.5 degrees) of half the height.
+// A model of the scene of its own: 5 stands for SquareCorners' half span, 20
+// for -SceneDepth, 22.5 for half of FieldOfViewDegrees
+// (render/scene_constants.h), so that a change there shows here.
+constexpr char ModelAssumes[] =
+    "the 10-unit square and the shape 20 units away under a 45-degree field of view";
 double SquareHalfPixels() {
     return (FrameHeight / 2.0) * (5.0 / 20.0) / std::tan(22.5 * Pi / 180.0);
 }
@@ -102,6 +108,7 @@ std::vector<bool> ShapeCoverage(GLuint list, float angleX, float angleY) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    // SceneDepth, written again (see SquareHalfPixels).
     glTranslatef(0.0f, 0.0f, -20.0f);
     glRotatef(angleX, 1.0f, 0.0f, 0.0f);
     glRotatef(angleY, 0.0f, 1.0f, 0.0f);
@@ -178,14 +185,29 @@ FrameVerdict JudgeFrame(const std::vector<bool>& coverage, const std::vector<uin
 
             if (stencil[i] != (coverage[i] ? 1 : 0))
                 ++verdict.wrongStencil;
+            if (stencil[i] != 0)
+                verdict.stencilSet.add(x, y);
+            if (coverage[i])
+                verdict.covered.add(x, y);
+            if (coverage[i] && insideSquare)
+                verdict.pictureBelongs.add(x, y);
             if (!coverage[i] && insideSquare)
                 ++verdict.blackInsideSquare;
             if (coverage[i] && !insideSquare)
                 ++verdict.coveredOutsideSquare;
 
             const Rgb& c = colour[i];
-            if (!IsBlack(c))
+            if (!IsBlack(c)) {
                 ++verdict.pictureShown;
+                verdict.lit.add(x, y);
+                int quarter = 0;
+                while (quarter < 4 && c != QuarterColours[quarter])
+                    ++quarter;
+                if (quarter < 4)
+                    ++verdict.quarterSeen[quarter];
+                else
+                    ++verdict.otherColour;
+            }
             if (!coverage[i] || edge < -blur) {
                 if (!IsBlack(c))
                     ++verdict.colourOutside;
@@ -200,4 +222,49 @@ FrameVerdict JudgeFrame(const std::vector<bool>& coverage, const std::vector<uin
         }
     }
     return verdict;
+}
+
+void PixelBox::add(int x, int y) {
+    if (left < 0) {
+        left = right = x;
+        bottom = top = y;
+        return;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+}
+
+namespace {
+
+std::ostream& operator<<(std::ostream& os, const PixelBox& box) {
+    if (box.left < 0)
+        return os << "nowhere";
+    return os << (box.right - box.left + 1) << " x " << (box.top - box.bottom + 1) << " px from ("
+              << box.left << ", " << box.bottom << ")";
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& os, const FrameVerdict& verdict) {
+    const double side = 2.0 * SquareHalfPixels();
+    os << "the model: " << ModelAssumes << ", so the square is " << side << " px wide, centred in "
+       << FrameWidth << " x " << FrameHeight << "; boxes from the bottom-left\n";
+    os << "  stencil: " << verdict.wrongStencil << " pixels differ from the shape's coverage; set "
+       << verdict.stencilSet << ", covered " << verdict.covered << "\n";
+    os << "  colour: lit " << verdict.lit << ", the picture belongs " << verdict.pictureBelongs
+       << "; " << verdict.colourOutside << " lit where no picture belongs, " << verdict.wrongPicture
+       << " of the wrong colour where it does, " << verdict.strayColour << " stray near an edge\n";
+    os << "  colours found: red " << verdict.quarterSeen[0] << ", green " << verdict.quarterSeen[1]
+       << ", blue " << verdict.quarterSeen[2] << ", yellow " << verdict.quarterSeen[3]
+       << ", another " << verdict.otherColour;
+    return os;
+}
+
+::testing::AssertionResult FrameIsExact(const FrameVerdict& verdict, bool strayCounts) {
+    if (verdict.wrongStencil == 0 && verdict.colourOutside == 0 && verdict.wrongPicture == 0 &&
+        (!strayCounts || verdict.strayColour == 0))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << verdict;
 }

@@ -5,8 +5,11 @@
 
 #include "gl/gl.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 constexpr int FrameWidth = 800;
@@ -39,6 +42,12 @@ GLuint MakeQuarterTexture();
 // The same picture as a 24-bit BMP file of size x size pixels.
 void WriteQuarterBmp(const char* path, int size);
 
+// The smallest box around some pixels, in pixels from the bottom-left.
+struct PixelBox {
+    int left = -1, bottom = -1, right = -1, top = -1; // empty while left < 0
+    void add(int x, int y);
+};
+
 struct FrameVerdict {
     int wrongStencil = 0;      // stencil differs from the coverage
     int colourOutside = 0;     // not black where no picture belongs
@@ -47,7 +56,20 @@ struct FrameVerdict {
     int pictureShown = 0;      // pixels that showed the picture
     int blackInsideSquare = 0; // uncovered pixels inside the square
     int coveredOutsideSquare = 0;
+    // What was measured beside what the model expects, for the failure.
+    PixelBox stencilSet, covered; // stencil 1; the coverage
+    PixelBox lit, pictureBelongs; // not black; covered inside the square
+    int quarterSeen[4] = {};      // pixels of each quarter colour
+    int otherColour = 0;          // neither black nor a quarter colour
 };
+// The counts, the boxes measured and expected, the colours found and what
+// the model assumes.
+std::ostream& operator<<(std::ostream& os, const FrameVerdict& verdict);
+
+// No pixel with the wrong stencil, lit outside the picture's place, or of
+// the wrong colour in it (nor, with `strayCounts`, a stray colour near an
+// edge); otherwise the verdict in full, once.
+::testing::AssertionResult FrameIsExact(const FrameVerdict& verdict, bool strayCounts);
 
 // Judges stencil and colour against the coverage. Within `blur` pixels of the
 // square's edges and of its middle lines the picture may blend or be cut off,

@@ -138,9 +138,7 @@ TEST_F(InitSceneTest, FirstFramesShowThePictureThroughTheShape) {
         elapsedTime = time;
         DrawScene();
         const FrameVerdict verdict = JudgeFrame(coverage, ReadStencil(), ReadColour(), halfTexel);
-        EXPECT_EQ(verdict.wrongStencil, 0);
-        EXPECT_EQ(verdict.colourOutside, 0);
-        EXPECT_EQ(verdict.wrongPicture, 0);
+        EXPECT_TRUE(FrameIsExact(verdict, false));
         EXPECT_GT(verdict.pictureShown, 5000);
     }
 }

@@ -2,7 +2,10 @@
 // GLU make: read back from a desktop GL context after the real ResizeScene,
 // built with glTranslatef and glRotatef as DrawScene builds them, and the
 // real DrawScene's vertices caught in feedback mode, projected to the window.
+// A check that the two renderers agree, not a model of the scene: both sides
+// take the scene's own constants (render/scene_constants.h).
 #include "render/scene.h"
+#include "render/scene_constants.h"
 #include "render/webgl2/scene_matrices.h"
 #include "tests/support/gl_context.h"
 
@@ -56,10 +59,10 @@ TEST_F(FixedFunctionMatrixTest, ModelViewIsWhatTranslateAndRotateMake) {
         SCOPED_TRACE(testing::Message() << "elapsedTime " << time);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -20.0f);
+        glTranslatef(0.0f, 0.0f, SceneDepth);
         glPushMatrix();
-        glRotatef(static_cast<float>(time / 10.0), 1.0f, 0.0f, 0.0f);
-        glRotatef(static_cast<float>(time / 8.0), 0.0f, 1.0f, 0.0f);
+        glRotatef(TurnDegrees(time, MillisecondsPerDegreeX), 1.0f, 0.0f, 0.0f);
+        glRotatef(TurnDegrees(time, MillisecondsPerDegreeY), 0.0f, 1.0f, 0.0f);
         ExpectMatrixNear(ReadGlMatrix(GL_MODELVIEW_MATRIX), ShapeModelView(time), 1e-5);
         glPopMatrix();
         ExpectMatrixNear(ReadGlMatrix(GL_MODELVIEW_MATRIX), SquareModelView(), 1e-6);
@@ -125,8 +128,6 @@ TEST_F(FixedFunctionMatrixTest, DrawScenesVerticesLandWhereTheProductPutsThem) {
         const Matrix4 projection = SceneProjection(c.size.width, c.size.height);
         const Matrix4 shape = Matrix4Product(projection, ShapeModelView(c.time));
         const Matrix4 square = Matrix4Product(projection, SquareModelView());
-        const std::array<float, 3> corners[4] = {
-            {-5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, 5.0f, 0.0f}, {-5.0f, 5.0f, 0.0f}};
         size_t points = 0;
         int polygons = 0;
         for (GLint at = 0; at < used;) {
@@ -143,8 +144,8 @@ TEST_F(FixedFunctionMatrixTest, DrawScenesVerticesLandWhereTheProductPutsThem) {
                 for (GLint v = 0; v < n; ++v) {
                     const GLfloat* got = &feedback[at + 2 + 3 * v];
                     double nearest = 1e9;
-                    for (const auto& corner : corners) {
-                        const auto want = ToWindow(square, corner, c.size);
+                    for (const SquareCorner& corner : SquareCorners) {
+                        const auto want = ToWindow(square, {corner.x, corner.y, corner.z}, c.size);
                         nearest = std::fmin(nearest, std::hypot(want[0] - got[0], want[1] - got[1],
                                                                 want[2] - got[2]));
                     }

@@ -116,7 +116,8 @@ TEST_P(FrameCompareTest, MatchesTheFixedFunctionFrame) {
         << disagreeing << " of " << united << " silhouette pixels differ";
     EXPECT_EQ(0, colourMismatches);
     EXPECT_EQ(0, notBlackOutside);
-    EXPECT_EQ(0, wrongQuarter) << "of " << quarterPixels << " pixels inside the quarters";
+    EXPECT_EQ(0, wrongQuarter) << "of " << quarterPixels << " pixels inside the quarters; "
+                               << DescribeSquare(ours, c.width, viewportHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimesAndSizes, FrameCompareTest,

@@ -19,6 +19,7 @@ namespace {
 // are in the colours of one picture or the other, and how many in neither.
 struct Shown {
     int first = 0, other = 0, neither = 0;
+    std::string square; // the lit area beside the square expected
 };
 
 // smallestSide: the picture's fewest texels across, for the filter's margin.
@@ -41,6 +42,7 @@ Shown ShownPicture(int smallestSide) {
             else
                 ++shown.neither;
         }
+    shown.square = DescribeSquare(frame, SurfaceWidth, SurfaceHeight);
     return shown;
 }
 
@@ -68,7 +70,7 @@ TEST_F(WebGlPictureTest, StartsWithBackgroundBmpAndKeepsItsOneBlock) {
     const Shown shown = ShownPicture(64);
     EXPECT_GT(shown.first, 0);
     EXPECT_EQ(0, shown.other);
-    EXPECT_EQ(0, shown.neither);
+    EXPECT_EQ(0, shown.neither) << shown.square;
     // The reader's one block stays with the scene, for a context restored later.
     EXPECT_EQ(1u, disk.allocations.size());
     EXPECT_EQ(1, HeldBlocks());
@@ -136,11 +138,11 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
             EXPECT_EQ(0, shown.first);
             // A whole picture shows nothing else; a short one has black rows.
             if (c.readerMessage == nullptr)
-                EXPECT_EQ(0, shown.neither);
+                EXPECT_EQ(0, shown.neither) << shown.square;
         } else {
             EXPECT_GT(shown.first, 0);
             EXPECT_EQ(0, shown.other);
-            EXPECT_EQ(0, shown.neither);
+            EXPECT_EQ(0, shown.neither) << shown.square;
         }
         EXPECT_EQ(1, HeldBlocks());
     }
@@ -163,7 +165,7 @@ TEST_F(WebGlPictureTest, RestoredContextShowsTheCurrentPictureAgain) {
     const Shown after = ShownPicture(24);
     EXPECT_EQ(before.other, after.other);
     EXPECT_EQ(0, after.first);
-    EXPECT_EQ(0, after.neither);
+    EXPECT_EQ(0, after.neither) << after.square;
     EXPECT_EQ(opensBefore, disk.opens);
     EXPECT_TRUE(disk.messages.empty());
     EXPECT_EQ(1, HeldBlocks());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int SurfaceWidth = 800;
@@ -46,3 +47,6 @@ int QuarterAt(int x, int y, int viewportWidth, int viewportHeight, double margin
 // Half a texel of a picture of `texels` across, in pixels, and one pixel more:
 // how far from an edge or a middle line linear filtering may blend.
 double PictureMargin(int viewportHeight, int texels);
+// For a failure: the box the frame's lit pixels (the stencil set, the colour
+// not black) measure, beside the square QuarterAt expects and what it assumes.
+std::string DescribeSquare(const Frame& frame, int viewportWidth, int viewportHeight);
