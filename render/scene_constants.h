@@ -1,6 +1,12 @@
 // What the scene is, for both renderers (the GL 1.1 path and WebGL 2): the
 // shape, the picture, the projection, where the eye stands and how fast the
 // shape turns. Each is written here only, so that the two cannot drift apart.
+// The tests that model the scene on their own write the depth, the square
+// and the field of view again, on purpose, so that a change here shows
+// there: tests/render/frame_probe.cpp, tests/render/draw_scene_test.cpp,
+// tests/render/scene_calls_test.cpp, tests/render/webgl2/matrix_test.cpp,
+// tests/render/webgl2/two_frames.cpp, tests/e2e/frame_check.cpp and
+// tests/web/picture_model.js.
 #pragma once
 
 #include <cstdint>

@@ -249,7 +249,9 @@ std::ostream& operator<<(std::ostream& os, const PixelBox& box) {
 
 std::ostream& operator<<(std::ostream& os, const FrameVerdict& verdict) {
     const double side = 2.0 * SquareHalfPixels();
-    os << "the model: " << ModelAssumes << ", so the square is " << side << " px wide, centred in "
+    char width[32];
+    std::snprintf(width, sizeof width, "%.1f", side);
+    os << "the model: " << ModelAssumes << ", so the square is " << width << " px wide, centred in "
        << FrameWidth << " x " << FrameHeight << "; boxes from the bottom-left\n";
     os << "  stencil: " << verdict.wrongStencil << " pixels differ from the shape's coverage; set "
        << verdict.stencilSet << ", covered " << verdict.covered << "\n";

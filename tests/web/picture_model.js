@@ -3,6 +3,9 @@
 // of the eye, seen with a 45 degree vertical field of view. On a canvas of
 // height H it is a square of side H * 5 / (20 * tan 22.5 deg) pixels,
 // centred on the canvas (the pixels are square whatever the aspect ratio).
+// A model of its own on purpose: 5 stands for the half span of SquareCorners,
+// 20 for -SceneDepth and 22.5 for half of FieldOfViewDegrees, the constants
+// of render/scene_constants.h, so that a change there shows here.
 'use strict';
 
 function pictureSquare(width, height) {
@@ -23,10 +26,18 @@ function checkFrame(shot, expected, edge = 5) {
   const { width, height, data } = shot;
   const { centreX, centreY, halfSide } = pictureSquare(width, height);
   const result = { outsideLit: 0, wrong: 0, firstWrong: null, seen: {} };
+  // The box around every lit pixel, measured, for the failure's message.
+  const lit = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
       const at = (y * width + x) * 4;
       const r = data[at], g = data[at + 1], b = data[at + 2];
+      if (!isBlack(r, g, b)) {
+        lit.left = Math.min(lit.left, x);
+        lit.right = Math.max(lit.right, x);
+        lit.top = Math.min(lit.top, y);
+        lit.bottom = Math.max(lit.bottom, y);
+      }
       // The pixel's centre relative to the square's, in pixels.
       const dx = x + 0.5 - centreX;
       const dy = y + 0.5 - centreY;
@@ -47,6 +58,16 @@ function checkFrame(shot, expected, edge = 5) {
       }
     }
   }
+  // Measured beside expected: the tests print firstWrong as it stands.
+  result.litArea = lit.left > lit.right ? 'nothing lit'
+    : `${lit.right - lit.left + 1} x ${lit.bottom - lit.top + 1} px from (${lit.left}, ${lit.top})`;
+  result.expectedSquare = `${(2 * halfSide).toFixed(1)} px wide from ` +
+    `(${(centreX - halfSide).toFixed(1)}, ${(centreY - halfSide).toFixed(1)}): ` +
+    'the 10-unit square 20 units away under a 45-degree field of view';
+  if (result.firstWrong) {
+    result.firstWrong.litArea = result.litArea;
+    result.firstWrong.expectedSquare = result.expectedSquare;
+  }
   return result;
 }
 
@@ -58,6 +79,8 @@ function checkFrames(shots, expected, edge) {
     total.outsideLit += one.outsideLit;
     total.wrong += one.wrong;
     total.firstWrong = total.firstWrong || one.firstWrong;
+    total.litArea = total.litArea || one.litArea;
+    total.expectedSquare = total.expectedSquare || one.expectedSquare;
     for (const [name, count] of Object.entries(one.seen)) total.seen[name] = (total.seen[name] || 0) + count;
   }
   return total;

@@ -1,5 +1,7 @@
 // The matrix helper against values worked out by hand: where known points of
-// the view must land, and which way each turn goes.
+// the view must land, and which way each turn goes. The scene's numbers are
+// written again here (20 for -SceneDepth, 45 degrees for FieldOfViewDegrees,
+// 1 and 100 for NearDistance and FarDistance), as the model they are.
 #include "render/matrix.h"
 #include "render/webgl2/scene_matrices.h"
 
