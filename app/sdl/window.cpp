@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unistd.h>
 
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
@@ -119,6 +120,16 @@ bool InFaultHandler() {
             return true;
     }
     return false;
+}
+
+void WriteAll(const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, bytes, length);
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
 }
 
 } // namespace
@@ -230,15 +241,32 @@ void CloseRenderWindow(bool fullscreen) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
 
+void WriteToStandardError(const char* text) {
+    // Each line of the text on a line of its own, named by the program; the
+    // box's caption stays in the box. Only write(2): the fatal report may
+    // come from a signal handler.
+    static const char prefix[] = "quorrelin: ";
+    while (*text != '\0') {
+        size_t length = std::strcspn(text, "\r\n");
+        if (length > 0) {
+            WriteAll(prefix, sizeof prefix - 1);
+            WriteAll(text, length);
+            WriteAll("\n", 1);
+        }
+        text += length;
+        text += std::strspn(text, "\r\n");
+    }
+}
+
 void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
-    DefaultPlatform().showMessage(text, caption, type);
+    WriteToStandardError(text);
     // No owner window, as on Windows. Without a display the box cannot be
     // shown, and the line on standard error is all there is.
     SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
 }
 
 void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
-    DefaultPlatform().showFatalMessage(text, caption, type);
+    WriteToStandardError(text);
     if (!InFaultHandler())
         SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
 }
