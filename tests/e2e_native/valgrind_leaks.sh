@@ -7,6 +7,7 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 export GALLIUM_DRIVER=softpipe
 rm -f "$E2E_KEEP"/valgrind.*.log
+# shellcheck disable=SC2034 # read by e2e_lib.sh
 E2E_RUNNER="valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
     --show-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40
     --suppressions=$(dirname "$0")/valgrind.supp --log-file=$E2E_KEEP/valgrind.%p.log"
