@@ -124,10 +124,12 @@ bool ReadWithSdlImage(int file, char (&reason)[256]) {
 }
 
 // The first bytes, as many as the file holds up to ProbeBytes; -1 on error.
-ssize_t ReadStart(int file, uint8_t* bytes) {
+// The buffer's size is known where read is called, so that a hardened build
+// checks it (_FORTIFY_SOURCE).
+ssize_t ReadStart(int file, uint8_t (&bytes)[ProbeBytes]) {
     size_t got = 0;
-    while (got < ProbeBytes) {
-        const ssize_t count = read(file, bytes + got, ProbeBytes - got);
+    while (got < sizeof bytes) {
+        const ssize_t count = read(file, bytes + got, sizeof bytes - got);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)

@@ -157,11 +157,13 @@ void DescribeVideoFailure(const VideoEnvironment& environment, const char* reaso
                       "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY "
                       "(SDL: %.100s)",
                       wayland, reason);
-    else
-        std::snprintf(text, sizeof text,
-                      "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
-                      "(SDL: %.100s)",
-                      display, wayland, reason);
+    else if (std::snprintf(text, sizeof text,
+                           "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
+                           "(SDL: %.100s)",
+                           display, wayland, reason) < 0)
+        // Cut to fit is meant (GCC warns where the result goes unread); no
+        // text at all only on an encoding error.
+        text[0] = '\0';
 }
 
 bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits) {

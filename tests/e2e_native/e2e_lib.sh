@@ -34,13 +34,15 @@ e2e_start_display() { must session_start_display 150; }
 # a copy in a folder of its own, without its picture beside it),
 # stray-picture (as without-picture, the build's picture in the working
 # folder), or as-installed (the folder empty and the program where it is, to
-# find its picture itself); further arguments are the program's.
+# find its picture itself); further arguments are the program's. With
+# E2E_STRAY naming a file, that file is the working folder's background.bmp.
 e2e_start_program() {
   local program=$E2E_PROGRAM how=${1:-with-picture}
   rm -f "$E2E_WORK/background.bmp"
   case $how in
     with-picture | stray-picture) cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp" ;;
   esac
+  [ -z "${E2E_STRAY:-}" ] || cp "$E2E_STRAY" "$E2E_WORK/background.bmp"
   case $how in
     without-picture | stray-picture)
       mkdir -p "$E2E_WORK/alone"

@@ -38,13 +38,15 @@ TEST_P(ParseCommandLineTest, TakesTheArgumentsInOrder) {
     const CommandLine line = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
     ASSERT_EQ(line.action, row.action);
     if (row.action == CommandAction::Run) {
-        if (row.picture == nullptr)
+        if (row.picture == nullptr) {
             EXPECT_EQ(line.picture, nullptr);
-        else
+        } else {
             EXPECT_STREQ(line.picture, row.picture);
+        }
     }
-    if (row.action == CommandAction::Refuse)
+    if (row.action == CommandAction::Refuse) {
         EXPECT_THAT(line.refusal, HasSubstr(row.refusal));
+    }
 }
 
 const std::string LongPath(256, 'p');

@@ -77,8 +77,9 @@ TEST_F(PreparePictureTest, FilesThatCannotBeShownAreRefusedWithTheReason) {
     const std::string locked = Write("locked.bmp", BmpHeader(2, 2, 24));
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     // root reads it anyway.
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_EQ(Refusal(locked), "Permission denied");
+    }
     // Too large by the header: said so, and nothing decoded.
     EXPECT_THAT(Refusal(Write("huge.bmp", BmpHeader(10000, 10000, 24))),
                 StartsWith("the picture is 10000 x 10000 pixels, larger than the program takes"));
