@@ -28,8 +28,8 @@ class PreparePictureTest : public ::testing::Test {
   protected:
     std::string folder;
     void SetUp() override {
-        char name[] = "/tmp/quorrelin-picture.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "quorrelin-picture.XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder = name;
         StartCapturingMessages();
     }
