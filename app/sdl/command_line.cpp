@@ -78,13 +78,14 @@ const char* UsageText() {
            "PICTURE is the picture to show: a BMP, PNG, JPEG or another format that\n"
            "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
            "picture installed with the program is shown: background.bmp beside the\n"
-           "program, else in ../share/quorrelin/ from the program's folder.\n"
+           "program, else in ../share/quorrelin/ from the program's folder, never one\n"
+           "from the working directory.\n"
            "\n"
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the name and version and exit\n"
            "\n"
-           "Escape, Alt+F4 or the window's close box end the demo.\n";
+           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo.\n";
 }
 
 const char* VersionText() {
