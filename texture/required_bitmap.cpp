@@ -3,10 +3,12 @@
 #include "core/platform.h"
 #include "texture/bmp_reader.h"
 
+BitmapReader requiredBitmapReader = LoadBitmapFile;
+
 void LoadRequiredBitmap(CountedString fileName, int32_t& width, int32_t& height,
                         uint8_t*& pixelData) {
     pixelData = nullptr;
-    LoadBitmapFile(fileName, width, height, pixelData);
+    requiredBitmapReader(fileName, width, height, pixelData);
     if (pixelData == nullptr) {
         CopyToBuffer(JoinCountedStrings(MakeCountedString("Unable to load "), fileName),
                      textBuffer);

@@ -20,12 +20,15 @@ PACKAGES=(
   wine wine32:i386 libgl1-mesa-dri:i386
   # a virtual display, driving and photographing windows
   xvfb xdotool x11-utils imagemagick
-  # the native Linux build
-  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  # the native Linux build; SDL2_image reads the pictures that are not BMPs
+  # of the reader's kinds
+  libsdl2-dev libsdl2-image-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   # the native package and Debian's checkers of it: dependencies from the
   # program's libraries (dpkg-shlibdeps), lintian, the desktop entry's and
   # the AppStream metainfo's validators, man to read the manual page back
   dpkg-dev lintian desktop-file-utils appstream man-db
+  # hardening-check, on the packaged program
+  devscripts
   # offscreen GL for the native tests: Mesa's EGL, desktop GL and GLES 3
   libegl-dev libgles-dev libegl-mesa0
   # the web build and its tests: Emscripten, the acorn module its optimiser

@@ -58,6 +58,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (line.picture != nullptr) {
             Refuse(line, "only one PICTURE may be given, not also '%.100s'", argument);
             return line;
+        } else if (argument[0] == '\0') {
+            Refuse(line, "%s", "an empty PICTURE names no file");
+            return line;
         } else if (std::strlen(argument) > MaxPicturePath) {
             Refuse(line, "%s", "the PICTURE's path is longer than 255 characters");
             return line;
@@ -70,17 +73,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 const char* UsageText() {
     return "Usage: quorrelin [OPTIONS] [PICTURE]\n"
-           "A still picture seen through the tumbling silhouette of a coloured tube.\n"
+           "Shows a still picture through the tumbling silhouette of a tube.\n"
            "\n"
-           "PICTURE is a BMP file to show. Without one, background.bmp is looked for in\n"
-           "the working directory, then beside the program, then in ../share/quorrelin/\n"
-           "from the program's folder.\n"
+           "PICTURE is the picture to show: a BMP, PNG, JPEG or another format that\n"
+           "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
+           "picture installed with the program is shown: background.bmp beside the\n"
+           "program, else in ../share/quorrelin/ from the program's folder, never one\n"
+           "from the working directory.\n"
            "\n"
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the name and version and exit\n"
            "\n"
-           "Escape, Alt+F4 or the window's close box end the demo.\n";
+           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo.\n";
 }
 
 const char* VersionText() {
@@ -88,15 +93,19 @@ const char* VersionText() {
 }
 
 void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]) {
-    std::snprintf(found, sizeof found, "%s", PictureFileName);
-    if (Opens(found) || programFolder == nullptr)
+    found[0] = '\0';
+    if (programFolder == nullptr)
         return;
     char candidate[MaxPicturePath + 1];
-    // Beside the program, then where an installed program's data lies.
+    // Beside the program, then where an installed program's data lies. Never
+    // the working directory: from a desktop's menu that is the home folder,
+    // and a stray file there is not the picture that came with the program.
     for (const char* below : {"", "/../share/quorrelin"}) {
-        if (JoinPath(programFolder, below, PictureFileName, candidate) && Opens(candidate)) {
-            std::memcpy(found, candidate, sizeof found);
+        if (!JoinPath(programFolder, below, PictureFileName, candidate))
+            continue;
+        // The last candidate that fits stands for all in the refusal.
+        std::memcpy(found, candidate, sizeof found);
+        if (Opens(candidate))
             return;
-        }
     }
 }

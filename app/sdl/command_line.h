@@ -11,7 +11,7 @@ enum class CommandAction {
     Run,     // show the demo, with picture if one was given
     Help,    // usage on standard output, exit 0
     Version, // name and version on standard output, exit 0
-    Refuse,  // refusal on standard error, then the usage; exit 2
+    Refuse,  // refusal on standard error, then where the usage is; exit 2
 };
 
 struct CommandLine {
@@ -23,7 +23,8 @@ struct CommandLine {
 };
 
 // Options are taken in order: the first of help, version or a refusal ends
-// the reading. "--" ends the options; a lone "-" is a file name.
+// the reading. "--" ends the options; a lone "-" is a file name, an empty
+// argument a refusal (it names no file).
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The texts the program prints, each ending with a newline.
@@ -36,11 +37,12 @@ constexpr int UsageExitCode = 2;
 // The longest path the picture reader can name in full in its messages.
 constexpr size_t MaxPicturePath = 255;
 
-// Where the picture is looked for without a PICTURE argument: the working
-// directory first, then programFolder, then programFolder/../share/quorrelin.
+// Where the picture is looked for without a PICTURE argument: programFolder,
+// then programFolder/../share/quorrelin; never the working directory.
 // programFolder is the program's own folder without a trailing slash, or
 // null when unknown. found receives the first candidate that
-// platform.openFile opens; when none does, or a candidate's path would be
-// longer than MaxPicturePath, that candidate is passed over, and when all
-// are, found is the bare name, so that the reader's message names it.
+// platform.openFile opens; a candidate whose path would be longer than
+// MaxPicturePath is passed over. When none opens, found is the last
+// candidate that fits, so that the refusal names where the picture belongs,
+// or empty when none fits or the folder is unknown.
 void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]);

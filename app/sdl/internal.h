@@ -77,9 +77,12 @@ struct VideoEnvironment {
 void DescribeVideoFailure(const VideoEnvironment& environment, const char* reason,
                           char (&text)[256]);
 
-// Message boxes: SDL's simple message box, with the line also written to
-// standard error, where a user without a display (and the tests) can read it.
+// Message boxes: SDL's simple message box, with the text also written to
+// standard error, where a user without a display (and the tests) can read
+// it: each of its lines as "quorrelin: " and the line, empty lines left out.
 
+// The text's lines on standard error, as the boxes below write them.
+void WriteToStandardError(const char* text);
 // For platform.showMessage: same texts and captions as the Windows boxes.
 void ShowMessageSdl(const char* text, const char* caption, unsigned type);
 // For platform.showFatalMessage. A fault's report runs inside its signal

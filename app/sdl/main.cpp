@@ -9,7 +9,10 @@
 // the close box and Alt+F4; a one-second tick that writes the frame rate into
 // the title; SDL's message boxes, with each line also on standard error.
 // A failed start ends with exit code 1. Unlike the exe it reads a command
-// line (command_line.h): help, version, and the picture to show.
+// line (command_line.h): help, version, and the picture to show, which it
+// reads before any window opens (picture_load.h), in any format SDL2_image
+// reads; every line on standard error begins with "quorrelin: "; SIGINT and
+// SIGTERM end it at any moment (stop_signals.h).
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
 // -> OpenRenderWindow and CloseRenderWindow (window.cpp); between frames
@@ -19,9 +22,12 @@
 #include "app/common/shell.h"
 #include "app/sdl/command_line.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/picture_load.h"
+#include "app/sdl/stop_signals.h"
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
+#include "texture/required_bitmap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,6 +65,15 @@ void ChoosePicture(const CommandLine& line) {
     FindPicture(ReadProgramFolder(folder) ? folder : nullptr, picturePath);
 }
 
+// The picture cannot be shown: one line on standard error and a box, both
+// naming the file and the reason.
+void RefusePicture(const char* reason) {
+    char text[MaxPicturePath + 300];
+    std::snprintf(text, sizeof text, "%s: %s",
+                  picturePath[0] != '\0' ? picturePath : PictureFileName, reason);
+    platform.showMessage(text, "Quorrelin", MessageOk | MessageIconError);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,16 +84,32 @@ int main(int argc, char** argv) {
     case CommandAction::Version:
         return Print(VersionText());
     case CommandAction::Refuse:
-        std::fprintf(stderr, "quorrelin: %s\n%s", line.refusal, UsageText());
+        std::fprintf(stderr, "quorrelin: %s\nTry 'quorrelin --help'.\n", line.refusal);
         return UsageExitCode;
     case CommandAction::Run:
         break;
     }
+    InstallStopSignals();
     ChoosePicture(line);
     InstallFaultHandler();
     SetFpuControlWord(ProgramFpuControlWord);
     platform.showMessage = ShowMessageSdl;
     platform.showFatalMessage = ShowFatalMessageSdl;
+    // The picture before any window: a file that cannot be shown is refused
+    // while nothing else is on the screen.
+    char reason[256];
+    if (picturePath[0] == '\0') {
+        RefusePicture("the program's own folder is unknown, so the picture that comes with it "
+                      "cannot be found; name a PICTURE");
+        SDL_Quit();
+        return 1;
+    }
+    if (!PreparePicture(picturePath, reason)) {
+        RefusePicture(reason);
+        SDL_Quit();
+        return 1;
+    }
+    requiredBitmapReader = TakePreparedPicture;
     frameCount = 0;
     RunApplication();
     SDL_Quit();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unistd.h>
 
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
@@ -121,6 +122,16 @@ bool InFaultHandler() {
     return false;
 }
 
+void WriteAll(const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, bytes, length);
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
 } // namespace
 
 void DescribeVideoFailure(const VideoEnvironment& environment, const char* reason,
@@ -146,11 +157,13 @@ void DescribeVideoFailure(const VideoEnvironment& environment, const char* reaso
                       "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY "
                       "(SDL: %.100s)",
                       wayland, reason);
-    else
-        std::snprintf(text, sizeof text,
-                      "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
-                      "(SDL: %.100s)",
-                      display, wayland, reason);
+    else if (std::snprintf(text, sizeof text,
+                           "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
+                           "(SDL: %.100s)",
+                           display, wayland, reason) < 0)
+        // Cut to fit is meant (GCC warns where the result goes unread); no
+        // text at all only on an encoding error.
+        text[0] = '\0';
 }
 
 bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits) {
@@ -230,15 +243,32 @@ void CloseRenderWindow(bool fullscreen) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
 
+void WriteToStandardError(const char* text) {
+    // Each line of the text on a line of its own, named by the program; the
+    // box's caption stays in the box. Only write(2): the fatal report may
+    // come from a signal handler.
+    static const char prefix[] = "quorrelin: ";
+    while (*text != '\0') {
+        size_t length = std::strcspn(text, "\r\n");
+        if (length > 0) {
+            WriteAll(prefix, sizeof prefix - 1);
+            WriteAll(text, length);
+            WriteAll("\n", 1);
+        }
+        text += length;
+        text += std::strspn(text, "\r\n");
+    }
+}
+
 void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
-    DefaultPlatform().showMessage(text, caption, type);
+    WriteToStandardError(text);
     // No owner window, as on Windows. Without a display the box cannot be
     // shown, and the line on standard error is all there is.
     SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
 }
 
 void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
-    DefaultPlatform().showFatalMessage(text, caption, type);
+    WriteToStandardError(text);
     if (!InFaultHandler())
         SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
 }

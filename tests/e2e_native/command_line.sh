@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line as a user meets it, no display needed: --help and -h
 # print the usage on standard output with exit code 0, --version and -V the
-# name and version, an unknown option or a second PICTURE the refusal and the
-# usage on standard error with exit code 2. None of them opens a window.
+# name and version; an unknown option, a second PICTURE or an empty one a
+# line naming what was wrong and one saying where the usage is, on standard
+# error with exit code 2. None of them opens a window.
 #
 #   command_line.sh PROGRAM VERSION
 program=${1:?usage: command_line.sh PROGRAM VERSION}
@@ -36,20 +37,26 @@ for option in --version -V; do
   [ -s "$work/err" ] && fail "$option: wrote to standard error"
 done
 
-# Refusals: the line naming what was wrong, then the usage.
+# Refusals: the line naming what was wrong, then where the usage is.
+# "{empty}" stands for an empty argument.
 while IFS='|' read -r arguments first; do
   # shellcheck disable=SC2086 # the arguments are meant to split
-  run $arguments
+  set -- $arguments
+  for ((i = 1; i <= $#; i++)); do
+    [ "${!i}" = "{empty}" ] && set -- "${@:1:i-1}" "" "${@:i+1}"
+  done
+  run "$@"
   [ $status -eq 2 ] || fail "$arguments: exit code $status, expected 2"
   [ -s "$work/out" ] && fail "$arguments: wrote to standard output"
-  [ "$(head -n 1 "$work/err")" = "$first" ] ||
-    fail "$arguments: first line '$(head -n 1 "$work/err")', expected '$first'"
-  grep -q "^Usage: quorrelin \[OPTIONS\] \[PICTURE\]$" "$work/err" ||
-    fail "$arguments: no usage on standard error"
+  expected=$(printf '%s\nTry '"'"'quorrelin --help'"'"'.' "$first")
+  [ "$(cat "$work/err")" = "$expected" ] ||
+    fail "$arguments: standard error '$(cat "$work/err")', expected '$expected'"
 done <<'CASES'
 --fullscreen|quorrelin: unknown option '--fullscreen'
 -x --help|quorrelin: unknown option '-x'
 a.bmp b.bmp|quorrelin: only one PICTURE may be given, not also 'b.bmp'
+{empty}|quorrelin: an empty PICTURE names no file
+-- {empty}|quorrelin: an empty PICTURE names no file
 CASES
 
 # A help whose output cannot be written is not a success.

@@ -29,27 +29,34 @@ session_fail_hook() {
 
 e2e_start_display() { must session_start_display 150; }
 
-# Starts the program in the working folder, with or without its picture
-# there, or as-installed: the folder empty and the program where it is, to
-# find its picture itself; further arguments are the program's. Without the
-# picture the program runs from a copy in a folder of its own, since it
-# would find the build's picture beside itself.
+# Starts the program in the working folder: with-picture (the build's
+# picture in the folder too), without-picture (the folder empty, the program
+# a copy in a folder of its own, without its picture beside it),
+# stray-picture (as without-picture, the build's picture in the working
+# folder), or as-installed (the folder empty and the program where it is, to
+# find its picture itself); further arguments are the program's. With
+# E2E_STRAY naming a file, that file is the working folder's background.bmp.
 e2e_start_program() {
-  local program=$E2E_PROGRAM
+  local program=$E2E_PROGRAM how=${1:-with-picture}
   rm -f "$E2E_WORK/background.bmp"
-  if [ "${1:-with-picture}" = with-picture ]; then
-    cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp"
-  elif [ "$1" != as-installed ]; then
-    mkdir -p "$E2E_WORK/alone"
-    program=$E2E_WORK/alone/$(basename "$E2E_PROGRAM")
-    cp "$E2E_PROGRAM" "$program"
-  fi
+  case $how in
+    with-picture | stray-picture) cp "$E2E_BACKGROUND" "$E2E_WORK/background.bmp" ;;
+  esac
+  [ -z "${E2E_STRAY:-}" ] || cp "$E2E_STRAY" "$E2E_WORK/background.bmp"
+  case $how in
+    without-picture | stray-picture)
+      mkdir -p "$E2E_WORK/alone"
+      program=$E2E_WORK/alone/$(basename "$E2E_PROGRAM")
+      cp "$E2E_PROGRAM" "$program"
+      ;;
+  esac
   [ $# -gt 0 ] && shift
   # shellcheck disable=SC2086 # the runner's words are meant to split
   session_start_program "$E2E_WORK" "$E2E_WORK/program" $E2E_RUNNER "$program" "$@"
 }
 
 # The program's window once it draws frames, in E2E_WINDOW.
+# shellcheck disable=SC2120 # the seconds are optional
 e2e_wait_running() {
   must session_wait_running "${1:-60}"
   # shellcheck disable=SC2034 # read by the scripts that source this
@@ -69,21 +76,68 @@ e2e_keep_output() {
   return 0
 }
 
-# e2e_expect_refused_picture HOW: a file that is not a BMP, given to the
-# program started as e2e_start_program HOW, brings the reader's message and
-# then the loader's, each in its box and on standard error, and exit code 1.
-e2e_expect_refused_picture() {
-  local bad=$E2E_WORK/not-a-picture.bmp expected
-  printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
-  e2e_start_program "$1" "$bad"
-  must session_wait_window "^BMP Unit$"
-  must session_dismiss_box "$SESSION_WINDOW"
-  must session_wait_window "^Loading Textures$"
-  must session_dismiss_box "$SESSION_WINDOW"
-  must session_wait_exit
+# The demo's window was never made (so never mapped): no window of the X
+# server, mapped or not, carries its title.
+e2e_expect_no_demo_window() {
+  if xwininfo -root -tree 2>/dev/null | grep -q -F "\"$QUORRELIN_TITLE"; then
+    session_fail "the demo's window was made"
+  fi
+}
+
+# e2e_expect_refusal HOW PICTURE LINE [SHOT]: the program, started as
+# e2e_start_program HOW with PICTURE, shows the refusal's box ("Quorrelin",
+# photographed into SHOT if given) before any window of the demo's; once the
+# box is answered with Return it ends with exit code 1, and standard error
+# was LINE alone.
+e2e_expect_refusal() {
+  local how=$1 picture=$2 line=$3 shot=${4:-} box
+  e2e_start_program "$how" "$picture"
+  must session_wait_window "^Quorrelin$"
+  box=$SESSION_WINDOW
+  [ -z "$shot" ] || must session_window_shot "$box" "$shot"
+  e2e_expect_no_demo_window
+  must session_dismiss_box "$box"
+  must session_wait_exit 10
   e2e_keep_output
   must session_expect_status 1
-  expected=$(printf 'BMP Unit: Unsupported bitmap format\nLoading Textures: Unable to load %s' "$bad")
-  [ "$(cat "$E2E_WORK/program.err")" = "$expected" ] ||
-    session_fail "the messages were not as expected"
+  e2e_expect_no_demo_window
+  [ "$(cat "$E2E_WORK/program.err")" = "$line" ] ||
+    session_fail "standard error was not '$line'"
+}
+
+# e2e_expect_refused_picture HOW: a file that is not a picture, given to the
+# program started as e2e_start_program HOW, is refused at once.
+e2e_expect_refused_picture() {
+  local bad=$E2E_WORK/not-a-picture.bmp
+  printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
+  e2e_expect_refusal "$1" "$bad" \
+    "quorrelin: $bad: not a picture the program can read (SDL_image: Unsupported image format)"
+}
+
+# e2e_expect_formats_shown HOW FRAME_CHECK: a PNG, a JPEG and an 8-bit BMP
+# made here from the build's picture, each given to the program started as
+# e2e_start_program HOW, show upright and in true colours (the screenshot
+# check against the same file as ImageMagick reads it).
+e2e_expect_formats_shown() {
+  local how=$1 check=$2 format picture window
+  for format in png jpg bmp8; do
+    picture=$E2E_WORK/picture-$format.${format%8}
+    case $format in
+      png) must convert "$E2E_BACKGROUND" "$picture" ;;
+      jpg) must convert "$E2E_BACKGROUND" -quality 98 "$picture" ;;
+      bmp8) must convert "$E2E_BACKGROUND" -colors 200 -type Palette "BMP3:$picture" ;;
+    esac
+    echo "-- $format: $(identify -format '%m %wx%h %[bit-depth] bits %[type]' "$picture")"
+    e2e_start_program "$how" "$picture"
+    e2e_wait_running
+    window=$E2E_WINDOW
+    must session_client_shot "$window" "$E2E_KEEP/$format-1.png"
+    must session_wait_new_picture "$window" "$E2E_KEEP/$format-1.png" "$E2E_KEEP/$format-2.png" 2000
+    check_screenshots "$check" "$picture" "$E2E_KEEP/$format-1.png" "$E2E_KEEP/$format-2.png" \
+      "$E2E_WORK"
+    session_hold_key "$window" Escape
+    must session_wait_exit
+    must session_expect_status 0
+    e2e_expect_no_sanitizer_report
+  done
 }

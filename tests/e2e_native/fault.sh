@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A processor fault (here a segmentation fault signalled from outside) ends
-# the program with the fatal report on standard error and exit code 4,
-# without a box: the report comes from the signal handler.
+# the program with the fatal report on standard error, named by the
+# program, and exit code 4, without a box: the report comes from the signal
+# handler.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 e2e_start_display
 e2e_start_program
@@ -11,6 +12,6 @@ kill -SEGV "$SESSION_PID"
 must session_wait_exit
 e2e_keep_output
 must session_expect_status 4
-grep -q -E $'^Error!: \r$' "$E2E_WORK/program.err" || session_fail "no report captioned Error!"
-grep -q -E $'^RunError #216 at [0-9A-F]{8,}\r$' "$E2E_WORK/program.err" || session_fail "no RunError line"
+grep -q -x -E 'quorrelin: RunError #216 at [0-9A-F]{8,}' "$E2E_WORK/program.err" ||
+  session_fail "no RunError line"
 echo "PASS"

@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
-# Without background.bmp: the reader's box, then "Unable to load
-# background.bmp" captioned "Loading Textures", then exit code 1 before any
-# frame. Each box is dismissed with Return, as a user would.
+# Without its picture beside it or in ../share/quorrelin/, the program
+# refuses at once, naming where the picture belongs: one line, a box, exit
+# code 1, and the demo's window never made. A background.bmp in the working
+# folder is not taken for it.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 e2e_start_display
-e2e_start_program without-picture
-
-must session_wait_window "^BMP Unit$"
+# The program runs from a copy in $E2E_WORK/alone.
+missing=$E2E_WORK/alone/../share/quorrelin/background.bmp
+e2e_start_program stray-picture
+must session_wait_window "^Quorrelin$"
 box=$SESSION_WINDOW
-must session_window_shot "$box" "$E2E_KEEP/bmp-unit-box.png"
-must session_dismiss_box "$box"
-must session_wait_window "^Loading Textures$"
-box=$SESSION_WINDOW
-must session_window_shot "$box" "$E2E_KEEP/loading-textures-box.png"
-# No frame yet: the title has never changed.
-must session_wait_window "^$QUORRELIN_TITLE"
-[ "$(session_title "$SESSION_WINDOW")" = "$QUORRELIN_TITLE" ] || session_fail "the title changed"
+must session_window_shot "$box" "$E2E_KEEP/refusal-box.png"
+[ -f "$E2E_WORK/background.bmp" ] || session_fail "the working folder's picture went away"
+e2e_expect_no_demo_window
 must session_dismiss_box "$box"
 must session_wait_exit
 e2e_keep_output
 must session_expect_status 1
-expected=$(printf 'BMP Unit: Error opening "background.bmp\nLoading Textures: Unable to load background.bmp')
-[ "$(cat "$E2E_WORK/program.err")" = "$expected" ] || session_fail "the messages were not as expected"
+[ "$(cat "$E2E_WORK/program.err")" = "quorrelin: $missing: No such file or directory" ] ||
+  session_fail "the messages were not as expected"
 echo "PASS"

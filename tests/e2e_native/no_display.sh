@@ -32,8 +32,8 @@ while IFS='|' read -r display expected; do
     fail "${settings[*]}: a Windows text"
   fi
 done <<'CASES'
-|Error: No display is reachable: DISPLAY is not set (SDL: x11 not available)
-:{n}|Error: Cannot reach the display ":{n}" named by DISPLAY (SDL: x11 not available)
+|quorrelin: No display is reachable: DISPLAY is not set (SDL: x11 not available)
+:{n}|quorrelin: Cannot reach the display ":{n}" named by DISPLAY (SDL: x11 not available)
 CASES
 
 [ $failed -eq 0 ] && echo "PASS"

@@ -11,7 +11,7 @@ status=$?
 if [ $status -ne 1 ]; then
     echo "FAIL: exit code $status, expected 1"; cat "$work/stderr"; exit 1
 fi
-expected='Error: SDL cannot start the video driver "no-such-driver" named by SDL_VIDEODRIVER (SDL: no-such-driver not available)'
+expected='quorrelin: SDL cannot start the video driver "no-such-driver" named by SDL_VIDEODRIVER (SDL: no-such-driver not available)'
 if [ "$(cat "$work/stderr")" != "$expected" ]; then
     echo "FAIL: unexpected messages:"; cat "$work/stderr"; exit 1
 fi

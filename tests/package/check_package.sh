@@ -3,11 +3,14 @@
 # release build: Debian's checkers pass on it (lintian with no error or
 # warning, desktop-file-validate, appstreamcli validate), its dependencies
 # come from the program's libraries, and what it installs is where Linux
-# looks. Then, unpacked with dpkg -x into a scratch root and started from an
-# empty folder elsewhere on a virtual display of its own: the title shows
-# frames and the screenshots pass the picture check; a PICTURE given shows
-# instead; a PICTURE that is not a BMP brings the reader's message and exit
-# code 1; with no display reachable, exit code 1 and a line naming it.
+# looks; the program is hardened (hardening-check, and no hardening tag of
+# lintian's) and SHA256SUMS checks the .deb. Then, unpacked with dpkg -x into
+# a scratch root and started on a virtual display of its own from a folder
+# that holds a background.bmp it would refuse: the title shows frames and
+# the screenshots pass the picture check against its own picture; a PICTURE
+# given shows instead, and so do a PNG, a JPEG and an 8-bit BMP; a PICTURE
+# that is no picture is refused before any window, with exit code 1; with no
+# display reachable, exit code 1 and a line naming it.
 #
 #   check_package.sh RELEASE_BUILD_DIR
 build=$(cd "${1:?usage: check_package.sh RELEASE_BUILD_DIR}" && pwd)
@@ -24,21 +27,29 @@ source "$here/../e2e/picture_check.sh"
 session_on_exit "rm -rf '$root'"
 
 [ -n "$version" ] || session_fail "no project version in $build/CMakeCache.txt"
-rm -f "$deb"
+rm -f "$deb" "$build/SHA256SUMS"
 (cd "$build" && cpack -G DEB >"$E2E_WORK/cpack.log" 2>&1) ||
   { cat "$E2E_WORK/cpack.log"; session_fail "cpack failed"; }
 [ -f "$deb" ] || session_fail "cpack made no $(basename "$deb")"
 echo "-- $(basename "$deb"): $(stat -c %s "$deb") bytes"
 
+echo "-- SHA256SUMS"
+(cd "$build" && sha256sum -c SHA256SUMS) || session_fail "sha256sum -c SHA256SUMS"
+grep -q "  $(basename "$deb")$" "$build/SHA256SUMS" || session_fail "SHA256SUMS does not list the .deb"
+
 echo "-- lintian"
-# Lintian says so when run as root; that notice is no finding.
-lintian --fail-on error,warning --display-level ">=warning" "$deb" 2>&1 |
-  grep -v "^running with root privileges is not recommended!$"
-[ "${PIPESTATUS[0]}" -eq 0 ] || session_fail "lintian found errors or warnings"
+# Lintian says so when run as root; that notice is no finding. Every tag down
+# to the informational ones is kept, for the hardening tags.
+lintian --fail-on error,warning --display-level ">=info" "$deb" 2>&1 |
+  grep -v "^running with root privileges is not recommended!$" >"$E2E_WORK/lintian.log"
+lintian_status=${PIPESTATUS[0]}
+cat "$E2E_WORK/lintian.log"
+[ "$lintian_status" -eq 0 ] || session_fail "lintian found errors or warnings"
+if grep -q "hardening-" "$E2E_WORK/lintian.log"; then session_fail "lintian: a hardening tag"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "-- Depends: $depends"
-for library in libsdl2-2.0-0 libc6 libglu1-mesa; do
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libc6 libglu1-mesa; do
   grep -q "$library" <<<"$depends" || session_fail "Depends names no $library"
 done
 [ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) $(dpkg-deb -f "$deb" Architecture)" = \
@@ -69,6 +80,12 @@ man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
   "$root/usr/share/man/man6/quorrelin.6.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || { echo "$man_warnings"; session_fail "the manual page has warnings"; }
 
+echo "-- hardening-check"
+# Control flow integrity needs the IBT/SHSTK note on every object linked,
+# and Debian 12's C start files (Scrt1.o, crti.o) carry none: no program
+# built on it has the mark, Debian's own neither. The rest must pass.
+hardening-check --nocfprotection "$program" || session_fail "hardening-check"
+
 # The release build: stripped, without sanitizers.
 file -b "$program" | grep -q ", stripped" || session_fail "the program is not stripped"
 if nm -D "$program" | grep -q "__asan\|__ubsan"; then session_fail "the program has sanitizers"; fi
@@ -78,9 +95,10 @@ bash "$here/../e2e_native/command_line.sh" "$program" "$version" || session_fail
 echo "-- no display"
 bash "$here/../e2e_native/no_display.sh" "$program" || session_fail "without a display"
 
-echo "-- from an empty folder"
+echo "-- from a folder holding a background.bmp it would refuse"
 e2e_start_display
-e2e_start_program as-installed
+printf 'Not a picture: a stray file in the folder the program starts in.\n' >"$E2E_WORK/stray.bmp"
+E2E_STRAY=$E2E_WORK/stray.bmp e2e_start_program as-installed
 e2e_wait_running
 window=$E2E_WINDOW
 must session_client_shot "$window" "$E2E_KEEP/installed-1.png"
@@ -104,6 +122,9 @@ session_hold_key "$window" Escape
 must session_wait_exit
 must session_expect_status 0
 
-echo "-- with a PICTURE that is not a BMP"
+echo "-- a PNG, a JPEG and an 8-bit BMP"
+e2e_expect_formats_shown as-installed "$E2E_FRAME_CHECK"
+
+echo "-- with a PICTURE that is no picture"
 e2e_expect_refused_picture as-installed
 echo "PASS"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release is the same bytes whoever builds it, wherever and whenever:
-# builds the exe, the release zip with its SHA256SUMS and the web page twice,
+# builds the exe, the release zip with its SHA256SUMS, the web page, and the
+# native .deb with its SHA256SUMS twice,
 # from two copies of the tracked tree in folders of different name lengths,
 # the second later, in another time zone and umask, with its sources touched
 # to another date, and compares every byte. Also: no copy's folder appears in
@@ -46,20 +47,36 @@ copy_tree() {
   fi
 }
 
-# build DIR: the exe with its release zip, and the web page; nothing else.
+# build DIR: the exe with its release zip, the web page, and the native
+# program's .deb (the release build without its tests); nothing else. Only
+# what QUORRELIN_REPRODUCE names, where it is set (windows, web, deb).
 build() {
   local dir=$1
-  (
-    cd "$dir"
-    cmake --preset windows >"$dir.windows.log" 2>&1 &&
-      cmake --build --preset windows --target release_zip >>"$dir.windows.log" 2>&1
-  ) || { tail -n 40 "$dir.windows.log"; fail "the Windows build in $dir failed"; }
-  (
-    cd "$dir"
-    cmake --preset web >"$dir.web.log" 2>&1 &&
-      cmake --build --preset web --target quorrelin_web >>"$dir.web.log" 2>&1
-  ) || { tail -n 40 "$dir.web.log"; fail "the web build in $dir failed"; }
+  if wanted deb; then
+    (
+      cd "$dir"
+      cmake --preset release -DQUORRELIN_TESTS=OFF >"$dir.deb.log" 2>&1 &&
+        cmake --build --preset release --target package >>"$dir.deb.log" 2>&1
+    ) || { tail -n 40 "$dir.deb.log"; fail "the .deb's build in $dir failed"; }
+  fi
+  if wanted windows; then
+    (
+      cd "$dir"
+      cmake --preset windows >"$dir.windows.log" 2>&1 &&
+        cmake --build --preset windows --target release_zip >>"$dir.windows.log" 2>&1
+    ) || { tail -n 40 "$dir.windows.log"; fail "the Windows build in $dir failed"; }
+  fi
+  if wanted web; then
+    (
+      cd "$dir"
+      cmake --preset web >"$dir.web.log" 2>&1 &&
+        cmake --build --preset web --target quorrelin_web >>"$dir.web.log" 2>&1
+    ) || { tail -n 40 "$dir.web.log"; fail "the web build in $dir failed"; }
+  fi
 }
+
+# QUORRELIN_REPRODUCE: the builds to make, all three unless it says.
+wanted() { [[ " ${QUORRELIN_REPRODUCE:-windows web deb} " == *" $1 "* ]]; }
 
 first=$work/a
 second=$work/second-copy-with-a-longer-name
@@ -79,16 +96,18 @@ find "$second" -path "$second/.git" -prune -o -type f -exec touch -d '2003-04-05
 while [ "$(date +%s)" -lt $((finished + 2)) ]; do sleep 0.2; done
 (umask 077 && export TZ=QST-13:45 && build "$second")
 
-files=(
-  build/windows/bin/quorrelin.exe
-  build/windows/quorrelin-1.0.0-win32.zip
-  build/windows/SHA256SUMS
-  build/web/bin/index.html
-  build/web/bin/page.js
-  build/web/bin/page.css
-  build/web/bin/quorrelin.js
-  build/web/bin/quorrelin.wasm
-)
+files=()
+if wanted windows; then
+  files+=(build/windows/bin/quorrelin.exe build/windows/quorrelin-1.0.0-win32.zip
+    build/windows/SHA256SUMS)
+fi
+if wanted web; then
+  files+=(build/web/bin/index.html build/web/bin/page.js build/web/bin/page.css
+    build/web/bin/quorrelin.js build/web/bin/quorrelin.wasm)
+fi
+if wanted deb; then
+  files+=(build/release/quorrelin_1.0.0_amd64.deb build/release/SHA256SUMS)
+fi
 
 # first_difference FILE: says where the two builds' FILE first differ.
 first_difference() {
@@ -102,6 +121,10 @@ first_difference() {
         echo "entries (zipinfo -v), first build < > second:"
         diff <(zipinfo -v "$a" 2>&1 | sed 1d) <(zipinfo -v "$b" 2>&1 | sed 1d) | head -n 20 || true
       fi
+      ;;
+    *.deb)
+      echo "entries (dpkg-deb -c), first build < > second:"
+      diff <(dpkg-deb -c "$a" 2>&1) <(dpkg-deb -c "$b" 2>&1) | head -n 20 || true
       ;;
     *.exe)
       echo "PE headers (objdump -p), first build < > second:"
@@ -133,7 +156,11 @@ done
 
 # What a user does with a download.
 for dir in "$first" "$second"; do
-  (cd "$dir/build/windows" && sha256sum -c SHA256SUMS) || { echo "FAIL: sha256sum -c SHA256SUMS in $dir"; status=1; }
+  for folder in windows release; do
+    [ -f "$dir/build/$folder/SHA256SUMS" ] || continue
+    (cd "$dir/build/$folder" && sha256sum -c SHA256SUMS) ||
+      { echo "FAIL: sha256sum -c SHA256SUMS in $dir/build/$folder"; status=1; }
+  done
 done
 
 [ $status -eq 0 ] || exit 1

@@ -38,13 +38,15 @@ TEST_P(ParseCommandLineTest, TakesTheArgumentsInOrder) {
     const CommandLine line = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
     ASSERT_EQ(line.action, row.action);
     if (row.action == CommandAction::Run) {
-        if (row.picture == nullptr)
+        if (row.picture == nullptr) {
             EXPECT_EQ(line.picture, nullptr);
-        else
+        } else {
             EXPECT_STREQ(line.picture, row.picture);
+        }
     }
-    if (row.action == CommandAction::Refuse)
+    if (row.action == CommandAction::Refuse) {
         EXPECT_THAT(line.refusal, HasSubstr(row.refusal));
+    }
 }
 
 const std::string LongPath(256, 'p');
@@ -79,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgvRow{"endOfOptions", {"--", "-h"}, CommandAction::Run, "-h", nullptr},
         ArgvRow{"endOfOptionsOnly", {"--"}, CommandAction::Run, nullptr, nullptr},
         ArgvRow{"dashIsAFile", {"-"}, CommandAction::Run, "-", nullptr},
+        ArgvRow{"emptyPicture", {""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
+        ArgvRow{"emptyAfterEnd", {"--", ""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
         ArgvRow{
             "longestPath", {LongestPath.c_str()}, CommandAction::Run, LongestPath.c_str(), nullptr},
         ArgvRow{"pathTooLong",
@@ -135,33 +139,30 @@ class FindPictureTest : public ::testing::Test {
     }
 };
 
-TEST_F(FindPictureTest, TheWorkingDirectoryComesFirst) {
+TEST_F(FindPictureTest, BesideTheProgramFirstAndNeverTheWorkingDirectory) {
+    // A stray picture in the working directory (the home folder, from a
+    // desktop's menu) is not the one that came with the program.
     existing = {"background.bmp", "/opt/q/bin/background.bmp",
                 "/opt/q/bin/../share/quorrelin/background.bmp"};
-    EXPECT_EQ(Find("/opt/q/bin"), "background.bmp");
-    EXPECT_THAT(tried, ElementsAre("background.bmp"));
-}
-
-TEST_F(FindPictureTest, ThenBesideTheProgram) {
-    existing = {"/opt/q/bin/background.bmp", "/opt/q/bin/../share/quorrelin/background.bmp"};
     EXPECT_EQ(Find("/opt/q/bin"), "/opt/q/bin/background.bmp");
-    EXPECT_THAT(tried, ElementsAre("background.bmp", "/opt/q/bin/background.bmp"));
+    EXPECT_THAT(tried, ElementsAre("/opt/q/bin/background.bmp"));
 }
 
 TEST_F(FindPictureTest, ThenTheInstalledDataFolder) {
-    existing = {"/opt/q/bin/../share/quorrelin/background.bmp"};
+    existing = {"background.bmp", "/opt/q/bin/../share/quorrelin/background.bmp"};
     EXPECT_EQ(Find("/opt/q/bin"), "/opt/q/bin/../share/quorrelin/background.bmp");
-    EXPECT_THAT(tried, ElementsAre("background.bmp", "/opt/q/bin/background.bmp",
+    EXPECT_THAT(tried, ElementsAre("/opt/q/bin/background.bmp",
                                    "/opt/q/bin/../share/quorrelin/background.bmp"));
 }
 
-TEST_F(FindPictureTest, NowhereLeavesTheBareNameForTheReadersMessage) {
-    EXPECT_EQ(Find("/opt/q/bin"), "background.bmp");
-    EXPECT_EQ(tried.size(), 3u);
+TEST_F(FindPictureTest, NowhereLeavesTheInstalledPathForTheRefusal) {
+    existing = {"background.bmp"};
+    EXPECT_EQ(Find("/opt/q/bin"), "/opt/q/bin/../share/quorrelin/background.bmp");
+    EXPECT_EQ(tried.size(), 2u);
     tried.clear();
-    // Without the program's folder only the working directory is tried.
-    EXPECT_EQ(Find(nullptr), "background.bmp");
-    EXPECT_THAT(tried, ElementsAre("background.bmp"));
+    // Without the program's folder nothing is tried, and nothing found.
+    EXPECT_EQ(Find(nullptr), "");
+    EXPECT_TRUE(tried.empty());
 }
 
 TEST_F(FindPictureTest, PathsTooLongToNameArePassedOver) {
@@ -169,8 +170,10 @@ TEST_F(FindPictureTest, PathsTooLongToNameArePassedOver) {
     // longer and never tried, though it "exists".
     const std::string folder(255 - std::string("/background.bmp").size(), 'f');
     existing = {folder + "/../share/quorrelin/background.bmp"};
-    EXPECT_EQ(Find(folder.c_str()), "background.bmp");
-    EXPECT_THAT(tried, ElementsAre("background.bmp", folder + "/background.bmp"));
+    EXPECT_EQ(Find(folder.c_str()), folder + "/background.bmp");
+    EXPECT_THAT(tried, ElementsAre(folder + "/background.bmp"));
+    // Longer still: no candidate fits, and none is named.
+    EXPECT_EQ(Find((folder + "f").c_str()), "");
     existing.insert(folder + "/background.bmp");
     EXPECT_EQ(Find(folder.c_str()), folder + "/background.bmp");
 }

@@ -25,17 +25,24 @@ TEST_F(MessageBoxWithoutDisplay, TheLineGoesToStandardError) {
     testing::internal::CaptureStderr();
     ShowMessageSdl("Unable to load background.bmp", "Loading Textures", MessageOk);
     ShowMessageSdl("Unable to create window!", "Error", MessageOk | MessageIconError);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Loading Textures: Unable to load background.bmp\n"
-              "Error: Unable to create window!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorrelin: Unable to load background.bmp\n"
+                                                      "quorrelin: Unable to create window!\n");
 }
 
 TEST_F(MessageBoxWithoutDisplay, TheFatalReportToo) {
     testing::internal::CaptureStderr();
     ShowFatalMessageSdl("\r\nRunError #203 at 0040A1B2\r\n", "Error!",
                         MessageTaskModal | MessageIconError);
+    // Each line named by the program, the empty ones and the CRs left out.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorrelin: RunError #203 at 0040A1B2\n");
+}
+
+TEST_F(MessageBoxWithoutDisplay, EveryLineOfATextIsNamed) {
+    testing::internal::CaptureStderr();
+    WriteToStandardError("first\nsecond\r\n\nthird");
+    WriteToStandardError("");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error!: \r\nRunError #203 at 0040A1B2\r\n\n");
+              "quorrelin: first\nquorrelin: second\nquorrelin: third\n");
 }
 
 TEST(FatalMessageInAFault, WritesOnlyTheLine) {
@@ -53,7 +60,7 @@ TEST(FatalMessageInAFault, WritesOnlyTheLine) {
     std::string written = testing::internal::GetCapturedStderr();
     sigprocmask(SIG_SETMASK, &old, nullptr);
     unsetenv("DISPLAY");
-    EXPECT_EQ(written, "Error!: \r\nRunError #216 at 00401000\r\n\n");
+    EXPECT_EQ(written, "quorrelin: RunError #216 at 00401000\n");
     EXPECT_STREQ(SDL_GetError(), "");
 }
 

@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(TimesAndSizes, FrameCompareTest,
                          testing::Values(FrameCase{800, 600, 0}, FrameCase{800, 600, 1234},
                                          FrameCase{800, 600, 5000}, FrameCase{640, 480, 2500},
                                          FrameCase{300, 580, 777}, FrameCase{800, 600, -4321}),
-                         [](const testing::TestParamInfo<FrameCase>& info) {
+                         [](const testing::TestParamInfo<FrameCase>& row) {
                              std::ostringstream name;
-                             name << info.param;
+                             name << row.param;
                              std::string text = name.str();
                              for (char& ch : text)
                                  if (ch == '-')

@@ -137,8 +137,9 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
             EXPECT_GT(shown.other, 0);
             EXPECT_EQ(0, shown.first);
             // A whole picture shows nothing else; a short one has black rows.
-            if (c.readerMessage == nullptr)
+            if (c.readerMessage == nullptr) {
                 EXPECT_EQ(0, shown.neither) << shown.square;
+            }
         } else {
             EXPECT_GT(shown.first, 0);
             EXPECT_EQ(0, shown.other);

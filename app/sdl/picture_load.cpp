@@ -1,0 +1,199 @@
+#include "app/sdl/picture_load.h"
+
+#include "app/sdl/picture_probe.h"
+#include "core/memory.h"
+#include "core/platform.h"
+#include "texture/bmp_layout.h"
+#include "texture/bmp_reader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+uint8_t* preparedPixels;
+int32_t preparedWidth;
+int32_t preparedHeight;
+
+// The BMP reader's first message while PreparePicture runs it.
+char readerMessage[256];
+void KeepReaderMessage(const char* text, const char*, unsigned) {
+    if (readerMessage[0] == '\0')
+        std::snprintf(readerMessage, sizeof readerMessage, "%s", text);
+}
+
+void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
+    if (width < 1 || height < 1)
+        std::snprintf(reason, sizeof reason,
+                      "not a picture the program can read (its header gives it %" PRId64
+                      " x %" PRId64 " pixels)",
+                      width, height);
+    else
+        std::snprintf(reason, sizeof reason,
+                      "the picture is %" PRId64 " x %" PRId64
+                      " pixels, larger than the program takes (at most %u MiB of pixels, "
+                      "such as 8192 x 8192)",
+                      width, height, static_cast<unsigned>(MaxBitmapBlock >> 20));
+}
+
+bool ReadWithOurReader(const char* path, char (&reason)[256]) {
+    readerMessage[0] = '\0';
+    const PlatformApi saved = platform;
+    platform.showMessage = KeepReaderMessage;
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+    LoadBitmapFile(MakeCountedString(path), width, height, pixels);
+    platform = saved;
+    if (pixels == nullptr) {
+        std::snprintf(reason, sizeof reason, "not a picture the program can read (%s)",
+                      readerMessage);
+        return false;
+    }
+    // A picture the reader still gave, with what it had to say (a short
+    // file, the rest black), as the exe says it.
+    if (readerMessage[0] != '\0')
+        platform.showMessage(readerMessage, "BMP Unit", MessageOk);
+    preparedPixels = pixels;
+    preparedWidth = width;
+    preparedHeight = height;
+    return true;
+}
+
+// SDL's surface (top row first, any pixel format) into the texture's rows.
+bool TakeSurface(SDL_Surface* decoded, char (&reason)[256]) {
+    if (!PictureFits(decoded->w, decoded->h)) {
+        SayTooLarge(decoded->w, decoded->h, reason);
+        SDL_FreeSurface(decoded);
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(decoded);
+    if (rgb == nullptr) {
+        std::snprintf(reason, sizeof reason, "SDL cannot convert the picture (SDL: %s)",
+                      SDL_GetError());
+        return false;
+    }
+    const size_t width = static_cast<size_t>(rgb->w);
+    const size_t rows = static_cast<size_t>(rgb->h);
+    const size_t rowSize = (3 * width + 3) / 4 * 4;
+    uint8_t* block = static_cast<uint8_t*>(AllocateMemory(rowSize * rows));
+    SDL_LockSurface(rgb);
+    const uint8_t* source = static_cast<const uint8_t*>(rgb->pixels);
+    for (size_t row = 0; row < rows; ++row) {
+        uint8_t* target = block + (rows - 1 - row) * rowSize;
+        std::memcpy(target, source + row * static_cast<size_t>(rgb->pitch), 3 * width);
+        std::memset(target + 3 * width, 0, rowSize - 3 * width);
+    }
+    SDL_UnlockSurface(rgb);
+    preparedWidth = rgb->w;
+    preparedHeight = rgb->h;
+    preparedPixels = block;
+    SDL_FreeSurface(rgb);
+    return true;
+}
+
+// Reads from the file already open; SDL closes it.
+bool ReadWithSdlImage(int file, char (&reason)[256]) {
+    FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
+    if (stream == nullptr) {
+        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+        close(file);
+        return false;
+    }
+    SDL_RWops* from = SDL_RWFromFP(stream, SDL_TRUE);
+    if (from == nullptr) {
+        std::fclose(stream);
+        std::snprintf(reason, sizeof reason, "SDL cannot read the file (SDL: %s)", SDL_GetError());
+        return false;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(from, 1);
+    if (decoded == nullptr) {
+        std::snprintf(reason, sizeof reason, "not a picture the program can read (SDL_image: %s)",
+                      IMG_GetError());
+        return false;
+    }
+    return TakeSurface(decoded, reason);
+}
+
+// The first bytes, as many as the file holds up to ProbeBytes; -1 on error.
+// The buffer's size is known where read is called, so that a hardened build
+// checks it (_FORTIFY_SOURCE).
+ssize_t ReadStart(int file, uint8_t (&bytes)[ProbeBytes]) {
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t count = read(file, bytes + got, sizeof bytes - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        got += static_cast<size_t>(count);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool Refuse(int file, char (&reason)[256], const char* text) {
+    std::snprintf(reason, sizeof reason, "%s", text);
+    close(file);
+    return false;
+}
+
+} // namespace
+
+bool PreparePicture(const char* path, char (&reason)[256]) {
+    // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+        return false;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0)
+        return Refuse(file, reason, std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return Refuse(file, reason, std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return Refuse(file, reason, "not a regular file");
+    if (status.st_size == 0)
+        return Refuse(file, reason, "the file is empty");
+    // Reads from a regular file block as usual whatever the flag says; SDL's
+    // stream wants it plain.
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+
+    static uint8_t start[ProbeBytes];
+    const ssize_t got = ReadStart(file, start);
+    if (got < 0)
+        return Refuse(file, reason, std::strerror(errno));
+    const PictureProbe probe = ProbePicture(start, static_cast<size_t>(got));
+    if (probe.sizeKnown && !PictureFits(probe.width, probe.height)) {
+        SayTooLarge(probe.width, probe.height, reason);
+        close(file);
+        return false;
+    }
+    if (probe.kind == PictureKind::ReaderBmp) {
+        close(file);
+        return ReadWithOurReader(path, reason);
+    }
+    return ReadWithSdlImage(file, reason);
+}
+
+void TakePreparedPicture(CountedString fileName, int32_t& width, int32_t& height,
+                         uint8_t*& pixelData) {
+    if (preparedPixels == nullptr) {
+        LoadBitmapFile(fileName, width, height, pixelData);
+        return;
+    }
+    width = preparedWidth;
+    height = preparedHeight;
+    pixelData = preparedPixels;
+    preparedPixels = nullptr;
+}

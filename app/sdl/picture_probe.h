@@ -1,0 +1,35 @@
+// What the native program makes of a picture file's first bytes, before it
+// decodes anything: which reader takes it, and its size where the header
+// tells it, so that a picture too large is refused before any memory is
+// asked for. No I/O here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class PictureKind {
+    ReaderBmp, // 24 or 32 bits, uncompressed: our own BMP reader, as the exe
+    OtherBmp,  // any other BMP (8 bits, RLE, OS/2): SDL2_image
+    Png,       // SDL2_image
+    Jpeg,      // SDL2_image
+    Unknown,   // whatever SDL2_image makes of it; its size is known after decoding
+};
+
+struct PictureProbe {
+    PictureKind kind;
+    bool sizeKnown;
+    int64_t width; // as the header says; may be zero or negative
+    int64_t height;
+};
+
+// The bytes to hand ProbePicture: enough for every header it reads, and for
+// a JPEG's frame header behind the usual metadata.
+constexpr size_t ProbeBytes = 64 * 1024;
+
+// From the file's first count bytes (fewer when the file is shorter).
+PictureProbe ProbePicture(const uint8_t* bytes, size_t count);
+
+// Whether a picture of this size may be shown: at least 1 x 1, and its
+// pixels, as the texture is handed them (3 bytes each, rows padded to 4),
+// within the BMP reader's cap of MaxBitmapBlock bytes.
+bool PictureFits(int64_t width, int64_t height);

@@ -1,0 +1,169 @@
+// The first bytes of a picture file: which reader takes it and how large it
+// says it is, from headers written here field by field as each format's
+// documentation lays them out; and the cap on the size.
+#include "app/sdl/picture_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Little(Bytes& bytes, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+void Big(Bytes& bytes, uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// BITMAPFILEHEADER and BITMAPINFOHEADER.
+Bytes Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+    Bytes b{'B', 'M'};
+    Little(b, 54, 4);
+    Little(b, 0, 4);
+    Little(b, 54, 4);
+    Little(b, 40, 4);
+    Little(b, static_cast<uint32_t>(width), 4);
+    Little(b, static_cast<uint32_t>(height), 4);
+    Little(b, 1, 2);
+    Little(b, bits, 2);
+    Little(b, compression, 4);
+    for (int i = 0; i < 5; ++i)
+        Little(b, 0, 4);
+    return b;
+}
+
+// The OS/2 header: 12 bytes, 16-bit sizes.
+Bytes Os2Bmp(uint16_t width, uint16_t height) {
+    Bytes b{'B', 'M'};
+    Little(b, 26, 4);
+    Little(b, 0, 4);
+    Little(b, 26, 4);
+    Little(b, 12, 4);
+    Little(b, width, 2);
+    Little(b, height, 2);
+    Little(b, 1, 2);
+    Little(b, 8, 2);
+    return b;
+}
+
+Bytes Png(uint32_t width, uint32_t height) {
+    Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Big(b, 13, 4);
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    Big(b, width, 4);
+    Big(b, height, 4);
+    b.insert(b.end(), {8, 2, 0, 0, 0});
+    return b;
+}
+
+// SOI, then the given segments.
+Bytes Jpeg(std::vector<Bytes> segments) {
+    Bytes b{0xFF, 0xD8};
+    for (const Bytes& segment : segments)
+        b.insert(b.end(), segment.begin(), segment.end());
+    return b;
+}
+Bytes Segment(uint8_t marker, Bytes body) {
+    Bytes b{0xFF, marker};
+    Big(b, static_cast<uint32_t>(body.size() + 2), 2);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+Bytes Frame(uint8_t marker, uint16_t width, uint16_t height) {
+    Bytes body{8};
+    Big(body, height, 2);
+    Big(body, width, 2);
+    body.insert(body.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+    return Segment(marker, body);
+}
+const Bytes App0 = Segment(0xE0, {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
+const Bytes Tables = Segment(0xC4, Bytes(28, 0));
+
+struct ProbeRow {
+    const char* name;
+    Bytes bytes;
+    PictureKind kind;
+    bool sizeKnown;
+    int64_t width, height;
+};
+
+void PrintTo(const ProbeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProbePictureTest : public ::testing::TestWithParam<ProbeRow> {};
+
+TEST_P(ProbePictureTest, TellsTheReaderAndTheSize) {
+    const ProbeRow& row = GetParam();
+    const PictureProbe probe = ProbePicture(row.bytes.data(), row.bytes.size());
+    EXPECT_EQ(probe.kind, row.kind);
+    ASSERT_EQ(probe.sizeKnown, row.sizeKnown);
+    if (row.sizeKnown) {
+        EXPECT_EQ(probe.width, row.width);
+        EXPECT_EQ(probe.height, row.height);
+    }
+}
+
+Bytes Cut(Bytes bytes, size_t count) {
+    bytes.resize(count);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ProbePictureTest,
+    ::testing::Values(
+        ProbeRow{"bmp24", Bmp(640, 480, 24, 0), PictureKind::ReaderBmp, true, 640, 480},
+        ProbeRow{"bmp32", Bmp(3, 2, 32, 0), PictureKind::ReaderBmp, true, 3, 2},
+        ProbeRow{"bmp32BitFields", Bmp(3, 2, 32, 3), PictureKind::ReaderBmp, true, 3, 2},
+        ProbeRow{"bmpTopDown", Bmp(7, -5, 24, 0), PictureKind::ReaderBmp, true, 7, 5},
+        ProbeRow{"bmpHuge", Bmp(10000, 10000, 24, 0), PictureKind::ReaderBmp, true, 10000, 10000},
+        ProbeRow{"bmp8", Bmp(16, 9, 8, 0), PictureKind::OtherBmp, true, 16, 9},
+        ProbeRow{"bmpRle8", Bmp(16, 9, 8, 1), PictureKind::OtherBmp, true, 16, 9},
+        ProbeRow{"bmp24Rle", Bmp(16, 9, 24, 1), PictureKind::OtherBmp, true, 16, 9},
+        ProbeRow{"bmp16", Bmp(16, 9, 16, 0), PictureKind::OtherBmp, true, 16, 9},
+        ProbeRow{"bmpOs2", Os2Bmp(300, 200), PictureKind::OtherBmp, true, 300, 200},
+        ProbeRow{"bmpCut", Cut(Bmp(16, 9, 24, 0), 30), PictureKind::OtherBmp, false, 0, 0},
+        ProbeRow{"png", Png(1024, 768), PictureKind::Png, true, 1024, 768},
+        ProbeRow{"pngHuge", Png(70000, 70000), PictureKind::Png, true, 70000, 70000},
+        ProbeRow{"pngCut", Cut(Png(1, 1), 20), PictureKind::Png, false, 0, 0},
+        ProbeRow{"jpegFrameFirst", Jpeg({Frame(0xC0, 320, 200)}), PictureKind::Jpeg, true, 320,
+                 200},
+        ProbeRow{"jpegBehindMetadataAndTables", Jpeg({App0, Tables, Frame(0xC2, 4000, 3000)}),
+                 PictureKind::Jpeg, true, 4000, 3000},
+        ProbeRow{"jpegFillBytes", Jpeg({Bytes{0xFF, 0xFF}, App0, Frame(0xC1, 5, 6)}),
+                 PictureKind::Jpeg, true, 5, 6},
+        ProbeRow{"jpegScanBeforeFrame",
+                 Jpeg({App0, Segment(0xDA, Bytes(10, 0)), Frame(0xC0, 5, 6)}), PictureKind::Jpeg,
+                 false, 0, 0},
+        ProbeRow{"jpegCut", Cut(Jpeg({App0, Frame(0xC0, 320, 200)}), 26), PictureKind::Jpeg, false,
+                 0, 0},
+        ProbeRow{"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, PictureKind::Unknown,
+                 false, 0, 0},
+        ProbeRow{"oneByte", Bytes{'B'}, PictureKind::Unknown, false, 0, 0}),
+    [](const ::testing::TestParamInfo<ProbeRow>& row) { return std::string(row.param.name); });
+
+TEST(PictureFitsTest, TheReadersCapOnTheTexturesPixels) {
+    EXPECT_TRUE(PictureFits(1, 1));
+    EXPECT_TRUE(PictureFits(8192, 8192));
+    EXPECT_FALSE(PictureFits(10000, 10000));
+    EXPECT_FALSE(PictureFits(0, 1));
+    EXPECT_FALSE(PictureFits(1, 0));
+    EXPECT_FALSE(PictureFits(-4, 4));
+    // Rows of 4 pixels take 12 bytes: 256 MiB / 12 rows fit, one more does not.
+    EXPECT_TRUE(PictureFits(4, 22369621));
+    EXPECT_FALSE(PictureFits(4, 22369622));
+    // A row of 1 pixel is padded to 4 bytes.
+    EXPECT_TRUE(PictureFits(1, 67108864));
+    EXPECT_FALSE(PictureFits(1, 67108865));
+    EXPECT_FALSE(PictureFits(int64_t{1} << 40, 1));
+}
+
+} // namespace
