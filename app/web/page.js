@@ -416,6 +416,10 @@
 
   function usePicture(file) {
     var module = window.Module;
+    if (!running || ended) {
+      pictureMessage(file, 'came while the demo is not running: start it, then give it the picture again.');
+      return;
+    }
     // The header alone first: the size is checked before anything is decoded.
     file.slice(0, 65536).arrayBuffer().then(function (head) {
       if (!stillOurs(module)) return;

@@ -228,7 +228,7 @@ describe('the page by keyboard and screen reader', () => {
     await page.evaluate(() => { window.keys = []; });
     // F5 and Ctrl+R (reload), Ctrl+L (the address bar), letters and arrows:
     // pressed as a user would, to the canvas.
-    for (const key of ['F5', 'KeyA', 'ArrowUp', 'Space']) await page.keyboard.press(key);
+    for (const key of ['F5', 'KeyA', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
     for (const key of ['KeyR', 'KeyL']) {
       await page.keyboard.down('Control');
       await page.keyboard.press(key);
