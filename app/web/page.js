@@ -212,6 +212,8 @@
     delete body.dataset.exitCode;
     setState('loading');
     say('Loading…');
+    // No frame rate until the new run's first tick.
+    title(Title);
     fitCanvas();
     var picture = firstPicture || fetchPicture();
     firstPicture = null;

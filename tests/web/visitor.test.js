@@ -120,6 +120,7 @@ describe('the page when less motion is asked for', () => {
   it('moves once Start is pressed, and stops again with Stop', async () => {
     await page.click('#restart');
     await waitState(page, 'running');
+    assert.doesNotMatch(await page.evaluate(() => document.getElementById('caption').textContent), /waiting/);
     const first = await web.readCanvas(page);
     await web.waitForFrames(page, 10);
     assert.notDeepEqual((await web.readCanvas(page)).data, first.data);
