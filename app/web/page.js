@@ -286,13 +286,14 @@
     window.Quorrelin(module).catch(function () {});
   }
 
-  // A new canvas for a new run: the old one's context belongs to the module
-  // that has ended.
+  // Ends the run after the frame being drawn, as Escape does.
   stopButton.addEventListener('click', function () {
     if (!running || ended) return;
     stopAsked = 'button';
     window.Module._QuorrelinStop();
   });
+  // A new canvas for a new run: the old one's context belongs to the module
+  // that has ended.
   restart.addEventListener('click', function () {
     var next = canvas.cloneNode(false);
     observer.unobserve(canvas);
