@@ -51,6 +51,32 @@ function pngHeader(width, height) {
   return file;
 }
 
+// Headers of other kinds stating a size, each written from its format's
+// layout: GIF's logical screen, WebP's extended header (sizes less one, 24
+// bits each), JPEG's baseline frame header behind an APP0 segment.
+function gifHeader(width, height) {
+  const file = Buffer.alloc(13);
+  file.write('GIF89a', 0, 'ascii');
+  file.writeUInt16LE(width, 6);
+  file.writeUInt16LE(height, 8);
+  return file;
+}
+function webpHeader(width, height) {
+  const file = Buffer.alloc(30);
+  file.write('RIFF', 0, 'ascii');
+  file.writeUInt32LE(22, 4);
+  file.write('WEBPVP8X', 8, 'ascii');
+  file.writeUInt32LE(10, 16);
+  file.writeUIntLE(width - 1, 24, 3);
+  file.writeUIntLE(height - 1, 27, 3);
+  return file;
+}
+function jpegHeader(width, height) {
+  const app0 = [0xff, 0xe0, 0, 16, ...Buffer.from('JFIF\0'), 1, 1, 0, 0, 1, 0, 1, 0, 0];
+  const sof0 = [0xff, 0xc0, 0, 11, 8, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0];
+  return Buffer.from([0xff, 0xd8, ...app0, ...sof0]);
+}
+
 // The reader's own messages, for the BMPs it takes.
 const refused = [
   { name: 'cut short inside its headers', file: web.quadrantPicture(64).subarray(0, 40) },
@@ -63,6 +89,12 @@ const told = [
     text: /^"hostile\.bmp" is too large: 100000 × 100000 pixels, more than the 256 MiB/ },
   { name: 'a PNG stating a size far beyond the cap', file: pngHeader(30000, 20000),
     text: /^"hostile\.bmp" is too large: 30000 × 20000 pixels/ },
+  { name: 'a GIF stating a size beyond the cap', file: gifHeader(65535, 65000),
+    text: /^"hostile\.bmp" is too large: 65535 × 65000 pixels/ },
+  { name: 'a WebP stating a size beyond the cap', file: webpHeader(16383, 16000),
+    text: /^"hostile\.bmp" is too large: 16383 × 16000 pixels/ },
+  { name: 'a JPEG stating a size beyond the cap', file: jpegHeader(60000, 50000),
+    text: /^"hostile\.bmp" is too large: 60000 × 50000 pixels/ },
   { name: 'a file that is no picture', file: Buffer.from('These are my notes, not a picture.\n'),
     text: /^"hostile\.bmp" is not a picture this page can show\. It takes BMP, PNG, JPEG, GIF and WebP pictures\.$/ },
 ];
