@@ -165,6 +165,26 @@ describe('the page\'s server', () => {
     assert.equal((await get(server.url)).status, 200);
   });
 
+  it('answers a few hundred requests of random bytes with a 4xx or nothing, and goes on serving', async () => {
+    const random = seeded(2222);
+    const statuses = new Set();
+    for (let batch = 0; batch < 10; ++batch) {
+      await Promise.all(Array.from({ length: 30 }, () => {
+        const junk = Buffer.from(Array.from({ length: 1 + Math.floor(random() * 300) }, () => Math.floor(random() * 256)));
+        // Half of them after a plausible start, so that the parser gets further in.
+        const request = random() < 0.5 ? Buffer.concat([Buffer.from('GET / HTTP/1.1\r\n'), junk, Buffer.from('\r\n\r\n')])
+          : Buffer.concat([junk, Buffer.from('\r\n\r\n')]);
+        return raw(server.port, request, 1500).then((reply) => {
+          statuses.add(reply.status);
+          assert.ok(reply.status === 0 || (reply.status >= 400 && reply.status < 500) || reply.status === 200,
+                    `${request.toString('latin1').slice(0, 60)}: ${reply.reply.slice(0, 80)}`);
+        });
+      }));
+    }
+    assert.ok(statuses.has(400), [...statuses].join(' '));
+    assert.equal((await get(server.url)).status, 200);
+  });
+
   it('serves a burst of concurrent clients, each the whole file', async () => {
     const expected = fs.readFileSync(path.join(web.pageDir, 'quorrelin.wasm'));
     const replies = await Promise.all(Array.from({ length: 100 }, () => get(server.url + 'quorrelin.wasm')));
