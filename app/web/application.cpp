@@ -9,6 +9,8 @@
 #include "core/platform.h"
 #include "core/state.h"
 #include "render/webgl2/scene.h"
+#include "texture/bmp_layout.h"
+#include "texture/rgba_picture.h"
 
 #include <emscripten/emscripten.h>
 
@@ -16,6 +18,8 @@ namespace {
 
 uint32_t startTick = 0;
 uint32_t framesDrawn = 0;
+// The page's Stop: ends the demo after the frame, as Escape does.
+bool stopRequested = false;
 
 // GetTickCount's kind of clock: whole milliseconds, wrapping at 2^32.
 uint32_t TickCount(double milliseconds) {
@@ -34,7 +38,7 @@ void DrawFrame() {
         if (++framesDrawn == 1)
             quorrelin_page_first_frame();
     }
-    if (TakeEscapeRequest()) {
+    if (TakeEscapeRequest() || stopRequested) {
         // The loop ends and the program with it, as RunApplication's return
         // ends the exe; the last frame stays on the canvas.
         CloseRenderWindow(false);
@@ -57,6 +61,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t QuorrelinFramesDrawn() {
 // reader refused it (and said so).
 extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinDropPicture(const char* fileName) {
     return ReplaceWebGlPicture(fileName) ? 1 : 0;
+}
+
+// Whether a picture of this size can be handed over at all: the page asks
+// before it decodes a file, from the sizes in its header.
+extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinPictureFits(double width, double height) {
+    return PictureFitsBlock(static_cast<int64_t>(width), static_cast<int64_t>(height)) ? 1 : 0;
+}
+
+// The cap on a picture's block in bytes, for the page's message.
+extern "C" EMSCRIPTEN_KEEPALIVE double QuorrelinPictureCap() {
+    return static_cast<double>(MaxBitmapBlock);
+}
+
+// A picture the browser decoded (PNG, JPEG, WebP, GIF, the BMPs the reader
+// does not take): RGBA, top row first, in the module's memory, which the
+// page frees afterwards. 1 when it is now the picture, 0 when it is over the
+// cap (the page has said so before it got here).
+extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(const uint8_t* rgba, int32_t width,
+                                                       int32_t height) {
+    uint8_t* block = BlockFromRgba(rgba, width, height);
+    if (block == nullptr)
+        return 0;
+    UseWebGlPictureBlock(width, height, block);
+    return 1;
+}
+
+// Ends the demo after the frame being drawn, or the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinStop() {
+    stopRequested = true;
 }
 
 void FrameRateTick() {

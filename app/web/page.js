@@ -1,6 +1,7 @@
 // The page around the demo: the program's messages as dialogs, the canvas's
 // drawing buffer fitted to the screen, pictures dropped or chosen, starting
-// the module (quorrelin.js, a factory named Quorrelin) and starting it again.
+// the module (quorrelin.js, a factory named Quorrelin), stopping it and
+// starting it again.
 (function () {
   'use strict';
   var body = document.body;
@@ -12,6 +13,8 @@
   var choose = document.getElementById('choose');
   var fullscreen = document.getElementById('fullscreen');
   var restart = document.getElementById('restart');
+  var stopButton = document.getElementById('stop');
+  var Title = 'Quorrelin by Orbelund';
   // Beyond this a drawing buffer costs more than any screen shows of it.
   var MaxBufferSide = 4096;
   var queue = [];
@@ -19,9 +22,19 @@
   var ended = false;
   // The canvas's box in device pixels, as the browser last measured it.
   var measured = null;
+  // Asked for less motion: the first run shows its first frame still and
+  // waits for Start.
+  var stillFirst = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
+  // What ends the run, when the page itself asked: 'still' or 'button'.
+  var stopAsked = '';
 
   function say(text) { status.textContent = text; }
   function setState(state) { body.dataset.state = state; }
+  // The title and the line under the canvas, as the program's title is.
+  function title(text) {
+    document.title = text;
+    caption.textContent = text;
+  }
 
   // Messages wait their turn, as boxes shown one after another would.
   function showNextMessage() {
@@ -177,21 +190,30 @@
     });
   }
 
-  function stopped(text) {
+  function stopped(text, waiting) {
     ended = true;
     running = false;
     choose.disabled = true;
     say(text);
+    // No frame rate is claimed for a demo that no longer runs.
+    title(Title + '   [' + (waiting ? 'waiting for Start' : 'stopped') + ']');
+    restart.textContent = waiting ? 'Start' : 'Start again';
+    var stopHadFocus = document.activeElement === stopButton;
+    stopButton.hidden = true;
     restart.hidden = false;
+    if (stopHadFocus) restart.focus();
   }
 
   function startDemo() {
     running = false;
     ended = false;
     restart.hidden = true;
+    stopAsked = '';
     delete body.dataset.exitCode;
     setState('loading');
     say('Loading…');
+    // No frame rate until the new run's first tick.
+    title(Title);
     fitCanvas();
     var picture = firstPicture || fetchPicture();
     firstPicture = null;
@@ -205,20 +227,34 @@
         fitCanvas: fitCanvas,
         followPixelRatio: followPixelRatio,
         title: function (text) {
-          document.title = text;
-          caption.textContent = text;
+          if (!ended) title(text);
         },
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
+          if (stillFirst) {
+            // Ends inside this frame, so that no second one moves the tube.
+            stillFirst = false;
+            stopAsked = 'still';
+            module._QuorrelinStop();
+            return;
+          }
           running = true;
           choose.disabled = false;
           setState('running');
-          say('Escape stops the demo.');
+          stopButton.hidden = false;
+          say('Stop or Escape stops the demo.');
         },
         stopped: function (code) {
           body.dataset.exitCode = String(code);
+          if (code === 0 && stopAsked === 'still') {
+            setState('waiting');
+            stopped('Less motion is asked for: this is the first frame, held still. Start sets the tube tumbling.',
+                    true);
+            return;
+          }
           setState('stopped');
-          stopped(code === 0 ? 'Stopped: Escape was pressed.' : 'Stopped (exit code ' + code + ').');
+          if (code !== 0) stopped('Stopped (exit code ' + code + ').');
+          else stopped('Stopped: ' + (stopAsked === 'button' ? 'Stop' : 'Escape') + ' was pressed.');
         }
       },
       // The picture comes from beside the page, so that a user can put their own there.
@@ -250,6 +286,12 @@
     window.Quorrelin(module).catch(function () {});
   }
 
+  // Ends the run after the frame being drawn, as Escape does.
+  stopButton.addEventListener('click', function () {
+    if (!running || ended) return;
+    stopAsked = 'button';
+    window.Module._QuorrelinStop();
+  });
   // A new canvas for a new run: the old one's context belongs to the module
   // that has ended.
   restart.addEventListener('click', function () {
@@ -263,12 +305,71 @@
     canvas.focus();
   });
 
-  // A picture dropped or chosen goes through the program's reader; the page
-  // never opens it itself.
-  function usePicture(file) {
-    var module = window.Module;
+  // A picture dropped or chosen: BMPs of the kinds the program's reader takes
+  // go through it, with its messages; the browser decodes every other file
+  // and hands its pixels over, within the reader's cap, which the module
+  // gives.
+  var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
+  function pictureMessage(file, text) {
+    queue.push({ caption: 'Picture', text: '"' + file.name + '" ' + text, type: 0x10 });
+    showNextMessage();
+    body.dataset.dropped = 'refused';
+  }
+  function capMiB(module) { return Math.floor(module._QuorrelinPictureCap() / 1048576); }
+  function tooLarge(module, file, what) {
+    pictureMessage(file, 'is too large: ' + what + ', more than the ' + capMiB(module) + ' MiB the demo ' +
+      'gives a picture (about ' + Math.floor(module._QuorrelinPictureCap() / 3e6) + ' million pixels).');
+  }
+  function unreadable(file, error) {
+    pictureMessage(file, 'could not be read' + (error && error.name ? ' (' + error.name + ')' : '') +
+      ': the browser gave the page none of it. A file moved or changed since it was chosen, or one too ' +
+      'large for the browser to read, does this. The page takes ' + Takes + '.');
+  }
+
+  function u16(b, at, big) { return big ? b[at] << 8 | b[at + 1] : b[at] | b[at + 1] << 8; }
+  function u32(b, at) { return (u16(b, at) | u16(b, at + 2) << 16) >>> 0; }
+  function text(b, at, length) { return String.fromCharCode.apply(null, b.subarray(at, at + length)); }
+  // The width and height a picture's header states, where it is easy to
+  // find (BMP, PNG, GIF, WebP, JPEG), or null.
+  function statedSize(b) {
+    if (b.length >= 24 && text(b, 1, 3) === 'PNG') return [u16(b, 16, 1) * 65536 + u16(b, 18, 1), u16(b, 20, 1) * 65536 + u16(b, 22, 1)];
+    if (b.length >= 10 && text(b, 0, 4) === 'GIF8') return [u16(b, 6), u16(b, 8)];
+    if (b.length >= 26 && text(b, 0, 2) === 'BM') {
+      if (u32(b, 14) === 12) return [u16(b, 18), u16(b, 20)];
+      return [u32(b, 18) | 0, Math.abs(u32(b, 22) | 0)];
+    }
+    if (b.length >= 30 && text(b, 0, 4) === 'RIFF' && text(b, 8, 4) === 'WEBP') {
+      var chunk = text(b, 12, 4);
+      if (chunk === 'VP8 ') return [u16(b, 26) & 0x3fff, u16(b, 28) & 0x3fff];
+      if (chunk === 'VP8L') return [1 + (b[21] | (b[22] & 0x3f) << 8), 1 + (b[22] >> 6 | b[23] << 2 | (b[24] & 0xf) << 10)];
+      if (chunk === 'VP8X') return [1 + (b[24] | b[25] << 8 | b[26] << 16), 1 + (b[27] | b[28] << 8 | b[29] << 16)];
+    }
+    if (b.length >= 4 && b[0] === 0xff && b[1] === 0xd8) {
+      // Segments up to the frame header (SOF0..SOF15 but DHT, JPG and DAC).
+      for (var at = 2; at + 9 < b.length && b[at] === 0xff;) {
+        var marker = b[at + 1];
+        if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+          return [u16(b, at + 7, 1), u16(b, at + 5, 1)];
+        at += 2 + u16(b, at + 2, 1);
+      }
+    }
+    return null;
+  }
+  // The BMPs the reader converts, by their header: 24 bits, or 32 bits
+  // plain or with channel masks; one too short to tell is the reader's too.
+  function readerTakes(b) {
+    if (text(b, 0, 2) !== 'BM') return false;
+    if (b.length < 54) return true;
+    var bits = u16(b, 28);
+    var compression = u32(b, 30);
+    return u32(b, 14) >= 40 && ((bits === 24 && compression === 0) || (bits === 32 && (compression === 0 || compression === 3)));
+  }
+
+  function stillOurs(module) { return running && !ended && module === window.Module; }
+
+  function readWithReader(module, file) {
     file.arrayBuffer().then(function (bytes) {
-      if (!running || ended || module !== window.Module) return;
+      if (!stillOurs(module)) return;
       var path = '/dropped.bmp';
       module.FS.writeFile(path, new Uint8Array(bytes));
       var loaded = 0;
@@ -280,7 +381,63 @@
       }
       if (!ended) module.FS.unlink(path);
       body.dataset.dropped = loaded ? 'loaded' : 'refused';
+    }, function (error) { unreadable(file, error); });
+  }
+
+  function decodeInBrowser(module, file) {
+    createImageBitmap(file).then(function (bitmap) {
+      if (!stillOurs(module)) return;
+      var width = bitmap.width;
+      var height = bitmap.height;
+      if (!module._QuorrelinPictureFits(width, height)) {
+        tooLarge(module, file, width + ' × ' + height + ' pixels');
+        return;
+      }
+      var copy = document.createElement('canvas');
+      copy.width = width;
+      copy.height = height;
+      var context = copy.getContext('2d', { willReadFrequently: true });
+      // What is transparent shows black, as the canvas around the picture.
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, width, height);
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      var pixels = context.getImageData(0, 0, width, height).data;
+      var at = module._malloc(pixels.length);
+      if (!at) {
+        tooLarge(module, file, width + ' × ' + height + ' pixels');
+        return;
+      }
+      module.HEAPU8.set(pixels, at);
+      var loaded = module._QuorrelinUsePixels(at, width, height);
+      module._free(at);
+      body.dataset.dropped = loaded ? 'loaded' : 'refused';
+    }, function () {
+      if (stillOurs(module)) pictureMessage(file, 'is not a picture this page can show. It takes ' + Takes + '.');
     });
+  }
+
+  function usePicture(file) {
+    var module = window.Module;
+    if (!running || ended) {
+      pictureMessage(file, 'came while the demo is not running: start it, then give it the picture again.');
+      return;
+    }
+    // The header alone first: the size is checked before anything is decoded.
+    file.slice(0, 65536).arrayBuffer().then(function (head) {
+      if (!stillOurs(module)) return;
+      var bytes = new Uint8Array(head);
+      var size = statedSize(bytes);
+      if (size && !module._QuorrelinPictureFits(size[0], size[1]) && size[0] > 0 && size[1] > 0) {
+        tooLarge(module, file, size[0] + ' × ' + size[1] + ' pixels');
+      } else if (readerTakes(bytes)) {
+        readWithReader(module, file);
+      } else if (file.size > module._QuorrelinPictureCap()) {
+        tooLarge(module, file, Math.ceil(file.size / 1048576) + ' MiB');
+      } else {
+        decodeInBrowser(module, file);
+      }
+    }, function (error) { unreadable(file, error); });
   }
   choose.addEventListener('change', function () {
     if (choose.files && choose.files.length > 0) usePicture(choose.files[0]);

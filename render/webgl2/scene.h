@@ -30,3 +30,6 @@ void DrawWebGlScene();
 // reader refused it, which the reader has already told the user: the current
 // picture stays and the program goes on.
 bool ReplaceWebGlPicture(const char* fileName);
+// A picture already in the reader's kind of block (from the program's
+// allocator): it becomes the picture, and the scene keeps the block.
+void UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData);

@@ -272,8 +272,12 @@ bool ReplaceWebGlPicture(const char* fileName) {
     LoadBitmapFile(MakeCountedString(fileName), width, height, pixelData);
     if (pixelData == nullptr)
         return false;
+    UseWebGlPictureBlock(width, height, pixelData);
+    return true;
+}
+
+void UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData) {
     ReleaseWebGlPicture();
     picture = ScenePicture{width, height, pixelData};
     UploadPicture(picture);
-    return true;
 }

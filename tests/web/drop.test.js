@@ -1,7 +1,10 @@
-// BMP files dropped onto the running demo or chosen with the page's file
-// control: a picture the reader takes becomes the one seen through the tube;
-// one it refuses brings its message and leaves the picture and the demo as
-// they were. Keys pressed while a message is open are the message's.
+// Pictures dropped onto the running demo or chosen with the page's file
+// control: a BMP the reader takes becomes the one seen through the tube, one
+// it refuses brings its message; every other picture (PNG, JPEG, an 8-bit
+// BMP) is decoded by the browser and shown the same way; what nothing can
+// read, what is over the cap and what cannot be read at all get a message
+// naming the file. A refusal leaves the picture and the demo as they were.
+// Keys pressed while a message is open are the message's.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -27,10 +30,73 @@ function droppedPicture(size) {
   });
 }
 
+// Each colour of another picture again, for a picture of the browser's.
+const thirdColours = {
+  topLeft: [255, 128, 0],
+  topRight: [0, 128, 255],
+  bottomLeft: [128, 0, 255],
+  bottomRight: [0, 0, 0].map(() => 255),
+};
+
+// A PNG's signature and IHDR stating this size, and nothing after it.
+function pngHeader(width, height) {
+  const file = Buffer.alloc(33);
+  Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(file, 0);
+  file.writeUInt32BE(13, 8);
+  file.write('IHDR', 12, 'ascii');
+  file.writeUInt32BE(width, 16);
+  file.writeUInt32BE(height, 20);
+  file[24] = 8;
+  file[25] = 6;
+  return file;
+}
+
+// Headers of other kinds stating a size, each written from its format's
+// layout: GIF's logical screen, WebP's extended header (sizes less one, 24
+// bits each), JPEG's baseline frame header behind an APP0 segment.
+function gifHeader(width, height) {
+  const file = Buffer.alloc(13);
+  file.write('GIF89a', 0, 'ascii');
+  file.writeUInt16LE(width, 6);
+  file.writeUInt16LE(height, 8);
+  return file;
+}
+function webpHeader(width, height) {
+  const file = Buffer.alloc(30);
+  file.write('RIFF', 0, 'ascii');
+  file.writeUInt32LE(22, 4);
+  file.write('WEBPVP8X', 8, 'ascii');
+  file.writeUInt32LE(10, 16);
+  file.writeUIntLE(width - 1, 24, 3);
+  file.writeUIntLE(height - 1, 27, 3);
+  return file;
+}
+function jpegHeader(width, height) {
+  const app0 = [0xff, 0xe0, 0, 16, ...Buffer.from('JFIF\0'), 1, 1, 0, 0, 1, 0, 1, 0, 0];
+  const sof0 = [0xff, 0xc0, 0, 11, 8, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0];
+  return Buffer.from([0xff, 0xd8, ...app0, ...sof0]);
+}
+
+// The reader's own messages, for the BMPs it takes.
 const refused = [
   { name: 'cut short inside its headers', file: web.quadrantPicture(64).subarray(0, 40) },
-  { name: 'with dimensions far beyond memory', file: web.bmpHeader({ width: 100000, height: 100000 }, 64) },
-  { name: 'of 8 bits per pixel with a palette', file: web.bmpHeader({ bitCount: 8, clrUsed: 256 }, 1024 + 64 * 64) },
+  { name: 'of 24 bits with its colour table cut short', file: web.bmpHeader({ clrUsed: 1000 }, 10) },
+];
+
+// The page's own messages, naming the file.
+const told = [
+  { name: 'a 24-bit BMP far beyond the cap', file: web.bmpHeader({ width: 100000, height: 100000 }, 64),
+    text: /^"hostile\.bmp" is too large: 100000 × 100000 pixels, more than the 256 MiB/ },
+  { name: 'a PNG stating a size far beyond the cap', file: pngHeader(30000, 20000),
+    text: /^"hostile\.bmp" is too large: 30000 × 20000 pixels/ },
+  { name: 'a GIF stating a size beyond the cap', file: gifHeader(65535, 65000),
+    text: /^"hostile\.bmp" is too large: 65535 × 65000 pixels/ },
+  { name: 'a WebP stating a size beyond the cap', file: webpHeader(16383, 16000),
+    text: /^"hostile\.bmp" is too large: 16383 × 16000 pixels/ },
+  { name: 'a JPEG stating a size beyond the cap', file: jpegHeader(60000, 50000),
+    text: /^"hostile\.bmp" is too large: 60000 × 50000 pixels/ },
+  { name: 'a file that is no picture', file: Buffer.from('These are my notes, not a picture.\n'),
+    text: /^"hostile\.bmp" is not a picture this page can show\. It takes BMP, PNG, JPEG, GIF and WebP pictures\.$/ },
 ];
 
 // Frames over a while, all of which must show this picture only.
@@ -77,12 +143,17 @@ describe('pictures dropped onto the canvas', () => {
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   });
 
-  for (const testCase of refused) {
-    it(`a file ${testCase.name}: the reader's message, the picture stays`, async () => {
+  for (const testCase of [...refused, ...told]) {
+    it(`a file ${testCase.name}: ${testCase.text ? 'the page\'s' : 'the reader\'s'} message, the picture stays`, async () => {
       await drop(page, 'hostile.bmp', testCase.file);
       const shown = await web.nextMessage(page);
-      assert.equal(shown.caption, 'BMP Unit');
-      assert.notEqual(shown.text, '');
+      if (testCase.text) {
+        assert.equal(shown.caption, 'Picture');
+        assert.match(shown.text, testCase.text);
+      } else {
+        assert.equal(shown.caption, 'BMP Unit');
+        assert.notEqual(shown.text, '');
+      }
       assert.equal(await dropOutcome(page), 'refused');
       await web.dismissMessage(page);
       assert.equal(await page.evaluate(() => document.getElementById('message').open), false,
@@ -93,7 +164,7 @@ describe('pictures dropped onto the canvas', () => {
   }
 
   it('Escape closes the reader\'s message, and the demo goes on', async () => {
-    await drop(page, 'eight-bit.bmp', refused[2].file);
+    await drop(page, 'short.bmp', refused[0].file);
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'BMP Unit');
     // Pressed as a user would, to whatever has the focus (the message's button).
@@ -105,8 +176,47 @@ describe('pictures dropped onto the canvas', () => {
     await showsPicture(page, droppedColours);
   });
 
+  // Made by the browser here (PNG, JPEG) or by the tests (the 8-bit BMP):
+  // nothing of the program's reader in them.
+  const decoded = [
+    { name: 'a PNG', make: (p) => web.browserPicture(p, thirdColours, 96, 'image/png'), type: 'image/png' },
+    { name: 'a JPEG', make: (p) => web.browserPicture(p, droppedColours, 96, 'image/jpeg'), type: 'image/jpeg' },
+    { name: 'an 8-bit BMP', make: async () => web.makeBmp8(96, 96, (x, y) => {
+      if (y < 48) return x < 48 ? thirdColours.topLeft : thirdColours.topRight;
+      return x < 48 ? thirdColours.bottomLeft : thirdColours.bottomRight;
+    }), type: 'image/bmp' },
+  ];
+  for (const testCase of decoded) {
+    it(`${testCase.name} becomes the picture, upright and in true colours`, async () => {
+      const bytes = await testCase.make(page);
+      const colours = testCase.name === 'a JPEG' ? droppedColours : thirdColours;
+      await drop(page, `mine-${testCase.type.replace('image/', '')}`, bytes);
+      assert.equal(await dropOutcome(page), 'loaded');
+      assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+      await showsPicture(page, colours);
+    });
+  }
+
+  it('a file the browser cannot read: a message naming it, the demo goes on', async () => {
+    // The browser's failure to read a file, as for one moved since it was
+    // chosen or too large to read: every read of a Blob rejects.
+    await page.evaluate(() => {
+      window.realArrayBuffer = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file could not be read.', 'NotReadableError'));
+    });
+    await drop(page, 'huge-photo.jpg', web.quadrantPicture(32));
+    const shown = await web.nextMessage(page);
+    await page.evaluate(() => { Blob.prototype.arrayBuffer = window.realArrayBuffer; });
+    assert.equal(shown.caption, 'Picture');
+    assert.match(shown.text, /^"huge-photo\.jpg" could not be read \(NotReadableError\)/);
+    assert.equal(await dropOutcome(page), 'refused');
+    await web.dismissMessage(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await showsPicture(page, thirdColours);
+  });
+
   it('a lost context given back draws the dropped picture again', async () => {
-    await showsPicture(page, droppedColours);
+    await showsPicture(page, thirdColours);
     await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
@@ -121,7 +231,7 @@ describe('pictures dropped onto the canvas', () => {
     await page.evaluate(() => window.loseContext.restoreContext());
     await web.waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await showsPicture(page, droppedColours);
+    await showsPicture(page, thirdColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   });
 
@@ -153,14 +263,14 @@ describe('pictures chosen with the page\'s file control', () => {
     await input.uploadFile(file);
   }
 
-  it('is offered beside the drop, as "choose a picture", for .bmp files', async () => {
+  it('is offered beside the drop, as "choose a picture", for pictures and .bmp files', async () => {
     const control = await page.evaluate(() => {
       const input = document.getElementById('choose');
       const label = input.closest('label');
       return { type: input.type, accept: input.accept, disabled: input.disabled,
                label: label.firstChild.textContent.trim(), shown: label.getBoundingClientRect().width > 0 };
     });
-    assert.deepEqual(control, { type: 'file', accept: '.bmp,image/bmp', disabled: false,
+    assert.deepEqual(control, { type: 'file', accept: 'image/*,.bmp', disabled: false,
                                 label: 'choose a picture', shown: true });
   });
 

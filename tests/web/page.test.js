@@ -148,13 +148,23 @@ describe('the page under its Content-Security-Policy', () => {
     await server?.close();
   });
 
-  it('allows its own script and module only, WebAssembly\'s compilation, and nothing inline', async () => {
+  it('allows what the page needs and nothing more, directive by directive, and nothing inline', async () => {
     const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
     const directives = Object.fromEntries(policy.split(';').map((part) => part.trim().split(/\s+/))
-      .map(([name, ...values]) => [name, values]));
-    assert.deepEqual(directives['default-src'], ["'none'"]);
-    assert.deepEqual(directives['script-src'].sort(), ["'self'", "'wasm-unsafe-eval'"]);
+      .map(([name, ...values]) => [name, values.sort()]));
+    // Everything is refused unless named: its own script, page.css, the
+    // module and picture fetched from its own origin, WebAssembly's
+    // compilation, the empty icon; no <base> may move its address.
+    assert.deepEqual(directives, {
+      'default-src': ["'none'"],
+      'script-src': ["'self'", "'wasm-unsafe-eval'"],
+      'connect-src': ["'self'"],
+      'style-src': ["'self'"],
+      'img-src': ['data:'],
+      'base-uri': ["'none'"],
+    });
     assert.equal(await page.$$eval('script:not([src])', (scripts) => scripts.length), 0, 'an inline script');
+    assert.equal(await page.$$eval('[style]', (elements) => elements.length), 0, 'an inline style');
   });
 
   it('runs, draws and takes a dropped picture with no violation reported', async () => {
@@ -166,8 +176,34 @@ describe('the page under its Content-Security-Policy', () => {
     assert.deepEqual(problems, []);
   });
 
+  it('is in force for styles, fetches, pictures and <base> too', async () => {
+    await page.evaluate(() => { window.violations = []; });
+    const outcome = await page.evaluate(async () => {
+      const style = document.createElement('style');
+      style.textContent = 'body { word-spacing: 17px; }';
+      document.head.appendChild(style);
+      // Another origin on the loopback: nothing listens there, and the
+      // policy refuses it before a connection is tried.
+      const fetched = await fetch('http://127.0.0.2:9/x').then(() => 'fetched', () => 'refused');
+      const picture = new Image();
+      const loaded = new Promise((resolve) => { picture.onload = () => resolve('loaded'); picture.onerror = () => resolve('refused'); });
+      picture.src = `${location.origin}/background.bmp`;
+      const base = document.createElement('base');
+      base.href = 'http://127.0.0.2/';
+      document.head.appendChild(base);
+      const baseTaken = document.baseURI.startsWith('http://127.0.0.2');
+      return { spacing: getComputedStyle(document.body).wordSpacing, fetched, picture: await loaded, baseTaken };
+    });
+    assert.deepEqual(outcome, { spacing: '0px', fetched: 'refused', picture: 'refused', baseTaken: false });
+    const directives = () => [...new Set(window.violations.map((v) => v.split(' ')[0]))].sort().join(' ');
+    await page.waitForFunction(`(${directives})() === 'base-uri connect-src img-src style-src-elem'`, { timeout: 5000 })
+      .catch(() => {});
+    assert.equal(await page.evaluate(directives), 'base-uri connect-src img-src style-src-elem');
+  });
+
   it('is in force: an inline script put into the page does not run', async () => {
     await page.evaluate(() => {
+      window.violations = [];
       const script = document.createElement('script');
       script.textContent = 'window.inlineRan = true;';
       document.body.appendChild(script);

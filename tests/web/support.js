@@ -1,64 +1,20 @@
-// What the browser tests share: the built page, a server of our own on
-// 127.0.0.1, headless Chromium or Firefox through puppeteer-core, BMP files written
+// What the browser tests share: the built page served on 127.0.0.1, headless Chromium or Firefox through puppeteer-core, BMP files written
 // here (independently of the program's reader) and reading the canvas.
 'use strict';
 
 const fs = require('node:fs');
-const fsp = require('node:fs/promises');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
 const repoRoot = path.resolve(__dirname, '..', '..');
 const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'web', 'bin');
 
-const contentTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.wasm': 'application/wasm',
-  '.bmp': 'image/bmp',
-};
+const pageServer = require(path.join(repoRoot, 'app', 'web', 'server', 'page_server.js'));
 
-// Serves the built page on 127.0.0.1, on the given port or any free one:
-// the files of the page's folder by their types, no folders and nothing
-// outside it. `files` replaces single files by name: a Buffer is served in
-// place of the built one, null answers 404.
-async function servePage(files = {}, port = 0) {
-  const server = http.createServer(async (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
-                 'index.html';
-    let body;
-    if (Object.prototype.hasOwnProperty.call(files, name)) {
-      body = files[name];
-    } else if (!name.includes('..') && !name.includes('/')) {
-      body = await fsp.readFile(path.join(pageDir, name)).catch(() => null);
-    }
-    if (body === null || body === undefined) {
-      response.writeHead(404, { 'content-type': 'text/plain' });
-      response.end('not found');
-      return;
-    }
-    response.writeHead(200, {
-      'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
-      // The browser takes each file for what the type says, nothing else.
-      'x-content-type-options': 'nosniff',
-      'cache-control': 'no-store',
-    });
-    response.end(body);
-  });
-  await new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
-  });
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    // The browser keeps its connections open; a test must not wait them out.
-    close: () => new Promise((resolve) => {
-      server.close(resolve);
-      server.closeAllConnections();
-    }),
-  };
+// The built page on 127.0.0.1 through the page's own server; `files`
+// replaces single files by name (a Buffer, or null for 404).
+function servePage(files = {}, port = 0, timeouts = {}) {
+  return pageServer.servePage({ folder: pageDir, files, port, timeouts });
 }
 
 function chromiumArgs(extra = []) {
@@ -187,6 +143,43 @@ function makeBmp(width, height, colour) {
   return file;
 }
 
+// An 8-bit BMP with a palette of the colours colour(x, yFromTop) gives
+// (256 at most), bottom-up, rows padded to 4: a kind the program's reader
+// does not take and the browser decodes.
+function makeBmp8(width, height, colour) {
+  const palette = [];
+  const indices = [];
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const key = colour(x, y).join(',');
+      let index = palette.indexOf(key);
+      if (index < 0) index = palette.push(key) - 1;
+      indices.push(index);
+    }
+  const rowSize = Math.ceil(width / 4) * 4;
+  const offset = 54 + 4 * palette.length;
+  const file = Buffer.alloc(offset + rowSize * height);
+  file.write('BM', 0, 'ascii');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(offset, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(8, 28);
+  file.writeUInt32LE(rowSize * height, 34);
+  file.writeUInt32LE(palette.length, 46);
+  palette.forEach((key, i) => {
+    const [r, g, b] = key.split(',').map(Number);
+    file[54 + 4 * i] = b;
+    file[54 + 4 * i + 1] = g;
+    file[54 + 4 * i + 2] = r;
+  });
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) file[offset + (height - 1 - y) * rowSize + x] = indices[y * width + x];
+  return file;
+}
+
 // A BMP of the 40-byte header kind with these fields (the rest as in an
 // ordinary 24-bit file of 64 x 64), and `extra` zero bytes behind the
 // headers: the hostile files the reader must refuse or survive.
@@ -305,17 +298,38 @@ async function dismissMessage(page) {
 }
 
 // Drops a file onto the canvas as a user's drag from the desktop would.
-function dropFile(page, name, bytes) {
-  return page.evaluate((fileName, base64) => {
+function dropFile(page, name, bytes, type = 'image/bmp') {
+  return page.evaluate((fileName, base64, fileType) => {
     const raw = atob(base64);
     const data = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
     const transfer = new DataTransfer();
-    transfer.items.add(new File([data], fileName, { type: 'image/bmp' }));
+    transfer.items.add(new File([data], fileName, { type: fileType }));
     const canvas = document.getElementById('canvas');
     for (const type of ['dragenter', 'dragover', 'drop'])
       canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, bytes.toString('base64'));
+  }, name, bytes.toString('base64'), type);
+}
+
+// A picture of four quadrants in these colours (support's quadrantColours
+// kind), encoded by the browser itself as PNG or JPEG.
+async function browserPicture(page, colours, size, type) {
+  const base64 = await page.evaluate(async (quadrants, side, fileType) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = side;
+    const context = canvas.getContext('2d');
+    const half = side / 2;
+    for (const [name, x, y] of [['topLeft', 0, 0], ['topRight', half, 0], ['bottomLeft', 0, half], ['bottomRight', half, half]]) {
+      context.fillStyle = `rgb(${quadrants[name].join(',')})`;
+      context.fillRect(x, y, half, half);
+    }
+    const blob = await new Promise((resolve) => canvas.toBlob(resolve, fileType, 1));
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  }, colours, size, type);
+  return Buffer.from(base64, 'base64');
 }
 
 module.exports = {
@@ -328,6 +342,8 @@ module.exports = {
   chromiumArgs,
   openPage,
   makeBmp,
+  makeBmp8,
+  browserPicture,
   bmpHeader,
   quadrantColours,
   quadrantPicture,

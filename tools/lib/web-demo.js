@@ -4,18 +4,20 @@
 //                                              Chromium, waits for the frame
 //                                              rate in the title, saves a
 //                                              screenshot and ends
-// A busy port gives way to the next free one. The server and the browser are
-// the page tests' own (tests/web/support.js, with puppeteer-core installed
-// there by npm ci).
+// A busy port gives way to the next free one. The server is the page's own
+// (app/web/server); the headless browser is the page tests' (tests/web/support.js,
+// with puppeteer-core installed there by npm ci), loaded only for a screenshot.
 'use strict';
 
 const path = require('node:path');
-const web = require(path.join(__dirname, '..', '..', 'tests', 'web', 'support.js'));
+const repoRoot = path.join(__dirname, '..', '..');
+const { servePage } = require(path.join(repoRoot, 'app', 'web', 'server', 'page_server.js'));
+const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'web', 'bin');
 
 async function serveFrom(port) {
   for (let tries = 0; ; ++tries) {
     try {
-      return await web.servePage({}, port + tries);
+      return await servePage({ folder: pageDir, port: port + tries });
     } catch (error) {
       if (error.code !== 'EADDRINUSE' || tries === 20) throw error;
     }
@@ -23,6 +25,7 @@ async function serveFrom(port) {
 }
 
 async function photograph(url, shot) {
+  const web = require(path.join(repoRoot, 'tests', 'web', 'support.js'));
   const browser = await web.launchBrowser();
   try {
     const page = await browser.newPage();
@@ -43,7 +46,7 @@ async function photograph(url, shot) {
 async function main() {
   const [port = '8000', shot] = process.argv.slice(2);
   const server = await serveFrom(Number(port));
-  console.log(`== the page is served at ${server.url} (from ${web.pageDir})`);
+  console.log(`== the page is served at ${server.url} (from ${pageDir})`);
   if (!shot) {
     console.log('== open that address in a browser; Ctrl+C stops the server');
     const stop = () => server.close().then(() => process.exit(0));

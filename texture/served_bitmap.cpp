@@ -1,4 +1,4 @@
-#include "tests/reliability/served_file.h"
+#include "texture/served_bitmap.h"
 
 #include "core/platform.h"
 #include "texture/bmp_reader.h"

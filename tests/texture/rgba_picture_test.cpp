@@ -1,0 +1,57 @@
+// Browser-decoded pixels into the reader's kind of block: the caps where the
+// reader's lie, and the rows turned over with each pixel in its place.
+#include "texture/rgba_picture.h"
+
+#include "core/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(RgbaPicture, FitsTheReadersCapAndNotOneRowOrPixelMore) {
+    struct Case {
+        int64_t width, height;
+        bool fits;
+    };
+    // 256 MiB = 268435456 bytes, rows of 3 x width padded to 4.
+    const Case cases[] = {
+        {1, 1, true},
+        {0, 10, false},
+        {10, 0, false},
+        {-1, 10, false},
+        {8192, 10922, true},  // 24576-byte rows: 268419072 bytes
+        {8192, 10923, false}, // 268443648 bytes
+        {1, 67108864, true},  // 4-byte rows: exactly 256 MiB
+        {1, 67108865, false},
+        {89478485, 1, true},  // 268435455 bytes, padded to 268435456
+        {89478486, 1, false}, // padded to 268435460
+        {int64_t{1} << 40, int64_t{1} << 40, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureFitsBlock(c.width, c.height), c.fits) << c.width << " x " << c.height;
+}
+
+TEST(RgbaPicture, TurnsRowsOverDropsAlphaAndPadsRows) {
+    // 3 x 2, top row first: each pixel its own colour, alpha all different.
+    const std::vector<uint8_t> rgba = {
+        1,  2,  3,  100, 4,  5,  6,  101, 7,  8,  9,  102, // top
+        10, 11, 12, 103, 13, 14, 15, 104, 16, 17, 18, 105  // bottom
+    };
+    uint8_t* block = BlockFromRgba(rgba.data(), 3, 2);
+    ASSERT_NE(block, nullptr);
+    // Rows of 9 bytes padded to 12, bottom row first.
+    const std::vector<uint8_t> expected = {10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0,
+                                           1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(block, block + expected.size()), expected);
+    ReleaseMemory(block);
+}
+
+TEST(RgbaPicture, RefusesASizeBeyondTheCapWithoutReadingAPixel) {
+    // No pixels behind the pointer: a refusal must come before any read.
+    EXPECT_EQ(BlockFromRgba(nullptr, 8192, 10923), nullptr);
+    EXPECT_EQ(BlockFromRgba(nullptr, 0, 5), nullptr);
+}
+
+} // namespace
