@@ -38,4 +38,8 @@ if(QUORRELIN_TESTS)
             -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
             -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
+  # README.md's exe size is the shipped one's.
+  add_test(NAME readme_exe_size
+    COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckReadmeExeSize.cmake)
 endif()
