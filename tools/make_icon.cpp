@@ -18,7 +18,8 @@ using picture::Put16;
 using picture::Put32;
 
 constexpr int Sizes[] = {16, 32, 48, 256};
-// From this size on, the image is a PNG (older Windows skips it).
+// From this size on, the image is a PNG; Windows XP, which cannot read one,
+// draws with the smaller bitmaps.
 constexpr int PngFrom = 256;
 
 // One image as the .ico holds it: a BITMAPINFOHEADER of twice the height

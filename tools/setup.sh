@@ -88,8 +88,8 @@ add_group() {
       WANT_NPM=1
       ;;
     release)
-      # The exe, the page and the .deb, each built twice.
-      PACKAGES+=("${CMAKE_BUILD[@]}" "${WINDOWS_BUILD[@]}" "${WEB_BUILD[@]}" "${NATIVE_PROGRAM[@]}"
+      # The exe, the page and the .deb, each built twice, from clones (git).
+      PACKAGES+=(git "${CMAKE_BUILD[@]}" "${WINDOWS_BUILD[@]}" "${WEB_BUILD[@]}" "${NATIVE_PROGRAM[@]}"
         "${VIRTUAL_DISPLAY[@]}" "${NATIVE_TESTS[@]}" "${PACKAGE_TOOLS[@]}")
       ;;
     *)
