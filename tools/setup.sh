@@ -29,9 +29,9 @@ NATIVE_PROGRAM=(clang libsdl2-dev libsdl2-image-dev libx11-dev libgl-dev libglu1
 VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick)
 # The native tests: the sanitizers' runtime, googletest, valgrind for the
 # leak run, Mesa's EGL for offscreen GL, icoutils to read the icon back,
-# file, and the style checks.
+# file, git to list the tracked files, and the style checks.
 NATIVE_TESTS=(libclang-rt-14-dev libgtest-dev libgmock-dev valgrind libegl-dev libegl-mesa0
-  icoutils file shellcheck clang-format)
+  icoutils file git shellcheck clang-format)
 # The .deb and Debian's checkers of it: dpkg-shlibdeps, lintian, the desktop
 # entry's and AppStream's validators, man to read the manual back,
 # hardening-check (devscripts).
@@ -88,8 +88,9 @@ add_group() {
       WANT_NPM=1
       ;;
     release)
-      # The exe, the page and the .deb, each built twice, from clones (git).
-      PACKAGES+=(git "${CMAKE_BUILD[@]}" "${WINDOWS_BUILD[@]}" "${WEB_BUILD[@]}" "${NATIVE_PROGRAM[@]}"
+      # The exe, the page and the .deb, each built twice, from clones (git,
+      # among the native tests' packages).
+      PACKAGES+=("${CMAKE_BUILD[@]}" "${WINDOWS_BUILD[@]}" "${WEB_BUILD[@]}" "${NATIVE_PROGRAM[@]}"
         "${VIRTUAL_DISPLAY[@]}" "${NATIVE_TESTS[@]}" "${PACKAGE_TOOLS[@]}")
       ;;
     *)
