@@ -34,17 +34,19 @@ function(quorrelin_leak_check target)
   endif()
 endfunction()
 
-# quorrelin_host_program(<output> <source> [DEPENDS files...]): builds a
-# program of our own for the build machine with its own compiler, for a
-# cross-compiled build whose programs cannot run here. Same warnings, as
-# errors; includes from the root as everywhere.
+# quorrelin_host_program(<output> <source> [DEPENDS files...] [LIBS names...]):
+# builds a program of our own for the build machine with its own compiler,
+# for a cross-compiled build whose programs cannot run here, linked with the
+# build machine's libraries LIBS (-l<name>). Same warnings, as errors;
+# includes from the root as everywhere.
 function(quorrelin_host_program output source)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  list(TRANSFORM ARG_LIBS PREPEND -l)
   find_program(QUORRELIN_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
   get_filename_component(name ${output} NAME)
   add_custom_command(OUTPUT ${output}
     COMMAND ${QUORRELIN_HOST_CXX} -std=c++17 -O2 -Wall -Wextra -Wshadow -Wpedantic -Werror
-            -I${PROJECT_SOURCE_DIR} -o ${output} ${source}
+            -I${PROJECT_SOURCE_DIR} -o ${output} ${source} ${ARG_LIBS}
     DEPENDS ${source} ${ARG_DEPENDS}
     COMMENT "Building ${name} for the build machine")
 endfunction()

@@ -38,6 +38,10 @@ if(QUORRELIN_TESTS)
             -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
             -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
-  # Its kind, as tests/CMakeLists.txt names the kinds.
-  set_tests_properties(release_zip_contents PROPERTIES LABELS release)
+  # README.md's exe size is the shipped one's.
+  add_test(NAME readme_exe_size
+    COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckReadmeExeSize.cmake)
+  # Their kind, as tests/CMakeLists.txt names the kinds.
+  set_tests_properties(release_zip_contents readme_exe_size PROPERTIES LABELS release)
 endif()

@@ -1,5 +1,6 @@
 // The tube's vertex table: 64 rings of 16 vertices around a closed space
-// curve, each with a grey colour value. Pure arithmetic, no GL.
+// curve, each with a grey colour value (drawn into the mask pass only, and
+// cleared before the picture: never on screen). Pure arithmetic, no GL.
 #pragma once
 
 #include <cstdint>

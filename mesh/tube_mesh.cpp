@@ -13,7 +13,9 @@ void BuildTubeMesh(float fundamentalAmplitude, float harmonicAmplitude, float tu
     for (int32_t v = 0; v < vertexCount; ++v) {
         const VertexPosition& p = vertexPositions[v];
         const VertexColour& c = vertexColours[v];
-        // Red is doubled and passed unclamped; the tube's warm tint comes from it.
+        // Red is doubled and passed unclamped, as the exe's display list has it.
+        // Nobody sees these colours: they go into the mask pass only, which
+        // the frame clears before it draws the picture through the stencil.
         vertices[v] = TubeVertex{p.x, p.y, p.z, 2.0f * c.red, c.green, c.blue};
     }
 }

@@ -1,6 +1,7 @@
 // The tube ready to draw, for the display list and for a vertex buffer
 // alike: each vertex with the colour it is drawn in, and the quads' corners.
-// Pure arithmetic, no GL.
+// The colours reach the mask pass only and are cleared before the picture
+// is drawn (render/scene_draw.cpp): they never show. Pure arithmetic, no GL.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,10 @@ constexpr float TubeFundamentalAmplitude = 2.0f;
 constexpr float TubeHarmonicAmplitude = 4.0f;
 constexpr float TubeRadius = 1.0f;
 
-// Read by bare name from the working directory.
+// The picture's file name. The exe reads it by this bare name from its
+// working directory; the native program looks for a file of this name where
+// its command line says (app/sdl/command_line.h), and the page fetches it
+// from beside itself.
 constexpr char PictureFileName[] = "background.bmp";
 
 // gluPerspective's field of view in degrees and its depth range.

@@ -20,7 +20,8 @@ void DrawScene() {
     gl.CallList(shapeList);
     gl.PopMatrix();
 
-    // Image pass: the shape's colours and depth go, its mark stays.
+    // Image pass: the shape's colours and depth go, its mark stays. So the
+    // tube's colours never reach the screen; only its silhouette does.
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.StencilFunc(GL_EQUAL, 1, 1);
     gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -7,6 +7,8 @@
 #include "tools/picture_file.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace icon {
 
@@ -91,6 +93,20 @@ inline Pixel Sample(int size, int px, int py) {
     if (covered == 0)
         return {{0, 0, 0}, 0};
     return {{sum.r / covered, sum.g / covered, sum.b / covered}, 255.0 * covered / (n * n)};
+}
+
+// The whole picture at size x size, as 8-bit RGBA, top row first.
+inline std::vector<uint8_t> Rgba(int size) {
+    std::vector<uint8_t> out;
+    out.reserve(4u * static_cast<size_t>(size) * static_cast<size_t>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Pixel p = Sample(size, x, y);
+            out.insert(out.end(), {picture::Byte(p.colour.r), picture::Byte(p.colour.g),
+                                   picture::Byte(p.colour.b), picture::Byte(p.alpha)});
+        }
+    }
+    return out;
 }
 
 } // namespace icon

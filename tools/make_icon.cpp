@@ -1,9 +1,11 @@
-// Writes the exe's icon: a .ico with 16 x 16, 32 x 32 and 48 x 48 images,
-// 32-bit with alpha (and the 1-bit mask older Windows draws with), of the
-// picture in icon_drawing.h. No 256 x 256 image: uncompressed it would make
-// the exe several times its size, and Explorer scales the 48 x 48 one.
+// Writes the exe's icon, of the picture in icon_drawing.h: a .ico with
+// 16 x 16, 32 x 32 and 48 x 48 images, 32-bit with alpha (and the 1-bit mask
+// older Windows draws with), and a 256 x 256 one for Explorer's large views,
+// stored as a PNG, as Windows Vista and later read it: as a bitmap it would
+// make the exe several times its size.
 #include "tools/icon_drawing.h"
 #include "tools/picture_file.h"
+#include "tools/png_file.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,12 +17,15 @@ using icon::Sample;
 using picture::Put16;
 using picture::Put32;
 
-constexpr int Sizes[] = {16, 32, 48};
+constexpr int Sizes[] = {16, 32, 48, 256};
+// From this size on, the image is a PNG; Windows XP, which cannot read one,
+// draws with the smaller bitmaps.
+constexpr int PngFrom = 256;
 
 // One image as the .ico holds it: a BITMAPINFOHEADER of twice the height
 // (colour and mask), the BGRA rows bottom-up, then the mask's rows, each
 // padded to 32 bits, bit set where the pixel is transparent.
-std::vector<uint8_t> Image(int size) {
+std::vector<uint8_t> Bitmap(int size) {
     std::vector<Pixel> pixels;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
@@ -60,11 +65,22 @@ std::vector<uint8_t> Image(int size) {
     return out;
 }
 
+std::vector<uint8_t> Image(int size) {
+    if (size < PngFrom)
+        return Bitmap(size);
+    const auto side = static_cast<uint32_t>(size);
+    return picture::Png(side, side, icon::Rgba(size));
+}
+
 // The .ico: its header, one directory entry per image, then the images.
+// Empty when an image cannot be made.
 std::vector<uint8_t> Icon() {
     std::vector<std::vector<uint8_t>> images;
-    for (int size : Sizes)
+    for (int size : Sizes) {
         images.push_back(Image(size));
+        if (images.back().empty())
+            return {};
+    }
 
     std::vector<uint8_t> file;
     Put16(file, 0); // reserved
@@ -72,12 +88,13 @@ std::vector<uint8_t> Icon() {
     Put16(file, static_cast<uint32_t>(images.size()));
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
-        file.push_back(static_cast<uint8_t>(Sizes[i])); // width
-        file.push_back(static_cast<uint8_t>(Sizes[i])); // height
-        file.push_back(0);                              // no palette
-        file.push_back(0);                              // reserved
-        Put16(file, 1);                                 // planes
-        Put16(file, 32);                                // bits per pixel
+        // Width and height; 0 stands for 256.
+        file.push_back(static_cast<uint8_t>(Sizes[i] & 0xFF));
+        file.push_back(static_cast<uint8_t>(Sizes[i] & 0xFF));
+        file.push_back(0); // no palette
+        file.push_back(0); // reserved
+        Put16(file, 1);    // planes
+        Put16(file, 32);   // bits per pixel
         Put32(file, static_cast<uint32_t>(images[i].size()));
         Put32(file, offset);
         offset += static_cast<uint32_t>(images[i].size());

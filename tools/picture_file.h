@@ -52,14 +52,16 @@ inline bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 }
 
 // A generator's main: the file's bytes from draw, written to the one path
-// given. 2 for a wrong call, 1 when the file cannot be written, else 0.
+// given. 2 for a wrong call, 1 when draw gives nothing (it has said why) or
+// the file cannot be written, else 0.
 inline int WriteGenerated(int argc, char** argv, const char* outputName,
                           std::vector<uint8_t> (*draw)()) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s %s\n", argv[0], outputName);
         return 2;
     }
-    return WriteFile(argv[1], draw()) ? 0 : 1;
+    const std::vector<uint8_t> bytes = draw();
+    return !bytes.empty() && WriteFile(argv[1], bytes) ? 0 : 1;
 }
 
 } // namespace picture

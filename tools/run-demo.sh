@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# Builds Quorrelin and runs it. On Linux it runs the native program when it can
-# be built, else (or with --wine) the Windows exe under Wine. With no display,
-# it starts a virtual one, lets the demo run a few seconds, saves a screenshot
-# of its window and says where, then ends the demo with Escape.
+# Builds Quorrelin and runs it: on Linux the native program, with --wine the
+# Windows exe under Wine, with --web the page (tools/serve-web.sh). Each
+# installs only what it needs (tools/setup.sh demo, demo-wine, demo-web).
+# With no display, it starts a virtual one, lets the demo run a few seconds,
+# saves a screenshot of its window and says where, then ends the demo with
+# Escape. A build that fails ends it with the build's error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 mode=${1:-}
-# --web: the page, served on 127.0.0.1 (tools/serve-web.sh).
-if [ "$mode" = --web ]; then exec bash tools/serve-web.sh; fi
+case $mode in
+  "" | --wine) ;;
+  # The page, served on 127.0.0.1.
+  --web) exec bash tools/serve-web.sh ;;
+  *)
+    echo "usage: bash tools/run-demo.sh [--wine | --web]" >&2
+    exit 2
+    ;;
+esac
 
-echo "== installing what is missing"
-bash tools/setup.sh
-
-program=()
-if [ "$mode" != "--wine" ]; then
-  bash tools/build.sh release --target quorrelin background || true
-  if [ -x build/release/bin/quorrelin ]; then
-    rundir=$repo/build/release/bin
-    program=(./quorrelin)
-  fi
-fi
-if [ ${#program[@]} -eq 0 ]; then
+if [ "$mode" = --wine ]; then
+  echo "== installing what the exe under Wine needs"
+  bash tools/setup.sh demo-wine
   bash tools/build.sh windows --target quorrelin background
   rundir=$repo/build/windows/bin
   program=(wine quorrelin.exe)
+else
+  echo "== installing what the native demo needs"
+  bash tools/setup.sh demo
+  if ! bash tools/build.sh demo --target quorrelin background; then
+    echo "run-demo.sh: the native build failed; its error is above." >&2
+    echo "run-demo.sh: 'bash tools/run-demo.sh --wine' builds the Windows exe and runs it under Wine instead." >&2
+    exit 1
+  fi
+  rundir=$repo/build/demo/bin
+  program=(./quorrelin)
 fi
 
 source tools/lib/session.sh
@@ -52,7 +62,7 @@ session_wait_running 60 ||
   session_fail "$SESSION_ERROR; the demo's output is in out/demo.out and out/demo.err"
 window=$SESSION_WINDOW
 # Two frame-rate reports: the shape has tumbled for a while.
-# shellcheck disable=SC2034 # read inside the eval below
+# shellcheck disable=SC2034 # read by the eval below
 first=$SESSION_TITLE
 session_until 5 eval '[ "$(session_title "$window")" != "$first" ]' || true
 # The demo's window alone, not the whole virtual screen.

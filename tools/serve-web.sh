@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 repo=$(pwd)
 port=${QUORRELIN_WEB_PORT:-8000}
 
-echo "== installing what is missing"
-bash tools/setup.sh
+echo "== installing what the page needs"
+bash tools/setup.sh demo-web
 bash tools/build.sh web
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

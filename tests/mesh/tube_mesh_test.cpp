@@ -49,7 +49,7 @@ TEST_F(DemoTubeTest, MeshHoldsTheTableWithRedDoubled) {
         EXPECT_EQ(Bits(got.blue), Bits(c.blue));
         redBeyondOne = redBeyondOne || got.red > 1.0f;
     }
-    // Unclamped: the warm tint needs reds above one.
+    // Unclamped, as the exe passes them: some reds go above one.
     EXPECT_TRUE(redBeyondOne);
 
     std::vector<int32_t> quads(QuadCorners * QuadCapacity);

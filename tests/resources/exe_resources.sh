@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Explorer and the file's properties show of quorrelin.exe, read back
-# with icoutils: one icon group, holding the images of our icon at 16, 32
-# and 48 pixels, 32 bits each; a version resource whose fixed numbers and
+# with icoutils: one icon group, holding the images of our icon at 16, 32,
+# 48 and 256 pixels, 32 bits each; a version resource whose fixed numbers and
 # strings carry the project's version and the product name.
 # Usage: exe_resources.sh quorrelin.exe version drawn.ico
 set -u
@@ -22,11 +22,11 @@ wrestool -x -t 14 -o "$work" "$exe" || fail "cannot extract the icon group"
 ico=$(ls "$work"/*.ico)
 sizes=$(icotool -l "$ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\).*/\1x\2x\3/p' | sort -n | tr '\n' ' ')
 echo "icon images: $sizes"
-[ "$sizes" = "16x16x32 32x32x32 48x48x32 " ] || fail "icon images are '$sizes'"
+[ "$sizes" = "16x16x32 32x32x32 48x48x32 256x256x32 " ] || fail "icon images are '$sizes'"
 # And they are the pictures the icon tool drew, pixel for pixel.
 mkdir "$work/exe" "$work/drawn"
 icotool -x -o "$work/exe" "$ico" && icotool -x -o "$work/drawn" "$drawn" || fail "icotool cannot decode"
-for size in 16 32 48; do
+for size in 16 32 48 256; do
     a=$(ls "$work"/exe/*_${size}x${size}x32.png) b=$(ls "$work"/drawn/*_${size}x${size}x32.png)
     cmp -s "$a" "$b" || fail "the ${size}x${size} image differs from the drawn icon"
 done

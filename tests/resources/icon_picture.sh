@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The icon that tools/make_icon.cpp draws, decoded by icoutils and
-# ImageMagick rather than by us: 16, 32 and 48 pixels at 32 bits; corners
-# transparent and the square opaque; the 1-bit mask (what older Windows
-# draws with) transparent exactly where the alpha is below half; and the
-# picture the right way up and round: sky blue at the top of the ring,
+# ImageMagick rather than by us: 16, 32, 48 and 256 pixels at 32 bits, the
+# 256-pixel one stored as a PNG (as Windows Vista and later read it, 0 for
+# its width and height in the directory), the others as bitmaps; corners
+# transparent and the square opaque; the bitmaps' 1-bit mask (what older
+# Windows draws with) transparent exactly where the alpha is below half; and
+# the picture the right way up and round: sky blue at the top of the ring,
 # meadow green at its bottom, the sun at the upper left.
 # Usage: icon_picture.sh drawn.ico
 set -u
@@ -15,7 +17,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 listing=$(icotool -l "$ico") || fail "icotool cannot read $ico"
 echo "$listing"
 sizes=$(sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\).*/\1x\2x\3/p' <<<"$listing" | tr '\n' ' ')
-[ "$sizes" = "16x16x32 32x32x32 48x48x32 " ] || fail "images are '$sizes'"
+[ "$sizes" = "16x16x32 32x32x32 48x48x32 256x256x32 " ] || fail "images are '$sizes'"
 icotool -x -o "$work" "$ico" || fail "icotool cannot decode $ico"
 
 # The file's bytes, one decimal number per byte.
@@ -23,7 +25,18 @@ mapfile -t file < <(od -An -tu1 -v "$ico" | tr -s ' ' '\n' | sed '/^$/d')
 le32() { echo $((file[$1] | file[$1 + 1] << 8 | file[$1 + 2] << 16 | file[$1 + 3] << 24)); }
 
 index=0
-for size in 16 32 48; do
+for size in 16 32 48 256; do
+    entry=$((6 + 16 * index))
+    offset=$(le32 $((entry + 12)))
+    # Its first bytes: a PNG's signature, or a BITMAPINFOHEADER's size, 40.
+    signature=$(printf '%02x' "${file[@]:offset:4}")
+    if ((size == 256)); then
+        [ "${file[entry]} ${file[entry + 1]}" = "0 0" ] || fail "256: the directory says ${file[entry]} x ${file[entry + 1]}"
+        [ "$signature" = 89504e47 ] || fail "256: not stored as a PNG (begins $signature)"
+    else
+        [ "${file[entry]} ${file[entry + 1]}" = "$size $size" ] || fail "${size}: the directory says ${file[entry]} x ${file[entry + 1]}"
+        [ "$signature" = 28000000 ] || fail "${size}: not stored as a bitmap (begins $signature)"
+    fi
     mapfile -t rgba < <(convert "$work"/*_${size}x${size}x32.png -depth 8 rgba:- | od -An -tu1 -v |
         tr -s ' ' '\n' | sed '/^$/d')
     [ "${#rgba[@]}" -eq $((size * size * 4)) ] || fail "${size}: decoded ${#rgba[@]} bytes"
@@ -38,12 +51,12 @@ for size in 16 32 48; do
         [ "$(alpha $inside)" -eq 255 ] || fail "${size}: ($inside) is not opaque"
     done
 
-    # The mask follows the colour rows, bottom row first, rows padded to 32 bits.
-    offset=$(le32 $((6 + 16 * index + 12)))
+    # The mask follows the colour rows, bottom row first, rows padded to 32
+    # bits; a PNG has none.
     mask=$((offset + 40 + size * size * 4))
     row_bytes=$(((size + 31) / 32 * 4))
     wrong=0
-    for ((y = 0; y < size; y++)); do
+    ((size == 256)) || for ((y = 0; y < size; y++)); do
         for ((x = 0; x < size; x++)); do
             byte=${file[$((mask + (size - 1 - y) * row_bytes + x / 8))]}
             bit=$(((byte >> (7 - x % 8)) & 1))

@@ -4,7 +4,8 @@
 # with 8-bit RGBA; corners transparent and the square's middle opaque; at
 # 16, 32 and 48 pixels the very images of the exe's icon (decoded by
 # icotool); the larger ones that picture the right way up, so that, scaled
-# down to 48 pixels, each is close to the 48-pixel image.
+# down to 48 pixels, each is close to the 48-pixel image; and all of them
+# together under 64 KiB, which only compressed image data gives.
 # Usage: icon_pngs.sh THEME_FOLDER drawn.ico
 set -u
 theme=$1
@@ -14,9 +15,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 icotool -x -o "$work" "$ico" || fail "icotool cannot decode $ico"
+total=0
 for size in 16 32 48 64 128 256; do
     png=$theme/${size}x${size}/apps/quorrelin.png
     [ -f "$png" ] || fail "no $png"
+    total=$((total + $(stat -c %s "$png")))
     read -r format width height depth < <(identify -format '%m %w %h %z\n' "$png")
     echo "${size}: $format ${width}x${height}, $depth bits, $(file -b "$png")"
     [ "$format $width $height $depth" = "PNG $size $size 8" ] || fail "$png is $format ${width}x${height} at $depth bits"
@@ -26,7 +29,9 @@ for size in 16 32 48 64 128 256; do
         fail "${size}: a corner is not transparent"
     [ "$(alpha $((size / 2)) $((size / 2)))" -eq 255 ] || fail "${size}: the middle is not opaque"
 done
-for size in 16 32 48; do
+echo "all PNGs: $total bytes"
+((total < 64 * 1024)) || fail "the PNGs take $total bytes, not under 64 KiB"
+for size in 16 32 48 256; do
     differ=$(compare -metric AE "$theme/${size}x${size}/apps/quorrelin.png" \
         "$work"/*_${size}x${size}x32.png null: 2>&1)
     [ "$differ" = 0 ] || fail "${size}: $differ pixels differ from the exe's icon"

@@ -1,0 +1,34 @@
+# cmake -DARCHIVE=... -DREADME=... -P CheckReadmeExeSize.cmake
+# README.md's size of the shipped exe ("the shipped exe is N bytes (K KiB)")
+# must be that of quorrelin.exe as the release archive holds it, so that the
+# figure cannot drift from the build.
+foreach(name ARCHIVE README)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "CheckReadmeExeSize.cmake needs -D${name}=...")
+  endif()
+endforeach()
+set(work ${CMAKE_CURRENT_BINARY_DIR}/readme-exe-size)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(ARCHIVE_EXTRACT INPUT ${ARCHIVE} DESTINATION ${work} PATTERNS quorrelin/quorrelin.exe)
+if(NOT EXISTS ${work}/quorrelin/quorrelin.exe)
+  message(FATAL_ERROR "${ARCHIVE} holds no quorrelin/quorrelin.exe")
+endif()
+file(SIZE ${work}/quorrelin/quorrelin.exe bytes)
+
+file(READ ${README} text)
+string(REGEX REPLACE "[ \n]+" " " text "${text}")
+if(NOT text MATCHES "shipped exe is ([0-9,]+) bytes \\(([0-9.]+) KiB\\)")
+  message(FATAL_ERROR "README.md does not say \"the shipped exe is N bytes (K KiB)\"")
+endif()
+string(REPLACE "," "" said "${CMAKE_MATCH_1}")
+set(said_kib ${CMAKE_MATCH_2})
+# One decimal, as the README gives it: bytes / 1024, rounded.
+math(EXPR tenths "(${bytes} * 10 + 512) / 1024")
+math(EXPR whole "${tenths} / 10")
+math(EXPR tenth "${tenths} % 10")
+message(STATUS "shipped exe: ${bytes} bytes (${whole}.${tenth} KiB); README.md: ${said} bytes (${said_kib} KiB)")
+if(NOT said EQUAL bytes OR NOT said_kib STREQUAL "${whole}.${tenth}")
+  message(FATAL_ERROR "README.md gives the shipped exe as ${CMAKE_MATCH_1} bytes (${said_kib} KiB); "
+                      "it is ${bytes} bytes (${whole}.${tenth} KiB)")
+endif()

@@ -1,0 +1,63 @@
+// A PNG of 8-bit RGBA rows, compressed with zlib: the native program's icons
+// (make_icon_png.cpp) and the 256 x 256 image of the exe's icon
+// (make_icon.cpp), which Windows Vista and later read from a .ico as a PNG.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace picture {
+
+inline void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A chunk: length, type, data, and the CRC-32 of type and data.
+inline void PutPngChunk(std::vector<uint8_t>& out, const char (&type)[5],
+                        const std::vector<uint8_t>& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    PutBig32(out, static_cast<uint32_t>(crc));
+}
+
+// rgba: width * height pixels, top row first, four bytes each. Empty when
+// zlib fails, which it does only when memory runs out.
+inline std::vector<uint8_t> Png(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba) {
+    // Each row behind its filter byte: none. The rows of a drawing are
+    // mostly runs, which deflate takes as they are.
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(height) * (1 + 4 * width));
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto row = rgba.begin() + static_cast<long>(static_cast<size_t>(y) * 4 * width);
+        raw.insert(raw.end(), row, row + static_cast<long>(4 * width));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "zlib cannot compress the image\n");
+        return {};
+    }
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    // 8 bits per channel, RGBA, deflate, adaptive filtering, not interlaced.
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutPngChunk(file, "IHDR", header);
+    PutPngChunk(file, "IDAT", packed);
+    PutPngChunk(file, "IEND", {});
+    return file;
+}
+
+} // namespace picture
