@@ -55,18 +55,19 @@
     say('');
   }
 
+  // The trial of WebGL 2 is the demo's own context: the canvas hands the
+  // module this one again (the same kind asked twice is the same context),
+  // so the browser makes one, not two. Its attributes are the module's
+  // (app/web/window.cpp), since the first to ask decides them.
   function hasWebGl2() {
-    var context = null;
     try {
-      context = document.createElement('canvas').getContext('webgl2');
+      fitCanvas();
+      return !!canvas.getContext('webgl2', {
+        alpha: false, depth: true, stencil: true, antialias: false, preserveDrawingBuffer: true
+      });
     } catch (error) {
       return false;
     }
-    if (!context) return false;
-    // Gives the trial context back at once rather than when it is collected.
-    var lose = context.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return true;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -78,7 +79,7 @@
   }
   // The module's files and the picture are asked for at once, side by side,
   // rather than one after another as the module alone would, and before the
-  // trial of WebGL 2, whose first context can take the browser a while: the
+  // trial of WebGL 2, whose context can take the browser a while: the
   // module is compiled meanwhile, and kept for a start again. A browser
   // without WebGL 2 has fetched them for nothing.
   function fetchPicture() {
