@@ -76,7 +76,9 @@ const pages = {
   hand: { path: 'hand.html', frames: () => window.framesDrawn || 0 },
   bare: { path: 'bare.html', frames: () => window.framesDrawn || 0 },
 };
-const order = ['demo', 'hand', 'bare'];
+// Each run takes the pages in turn, starting with the next one each time,
+// so that none is always first after a browser has started.
+const order = (run) => ['demo', 'hand', 'bare'].map((_, i, all) => all[(i + run) % all.length]);
 
 // The clock held still, installed before a page's script runs: at the
 // start until the first animation frame, one second later from then on,
@@ -250,18 +252,18 @@ const at = (value, digits = 2) => value.toFixed(digits);
 const verdict = (met) => (met ? 'met' : '**not met**');
 
 // One browser's figures: the runs of the three pages alternate, so that all
-// meet the same load on the machine.
+// meet the same load on the machine, in an order that turns from run to run.
 async function measureBrowser(server, browserName) {
   say(`${browserName}: the same pixels as the hand-written page, the clock held still`);
   const pixels = await samePixels(server, browserName);
   say(`${browserName}: time to the first frame, ${runs} runs of each page`);
   const first = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
-    for (const which of order) first[which].push(await firstFrame(server, browserName, which));
+    for (const which of order(run)) first[which].push(await firstFrame(server, browserName, which));
   say(`${browserName}: frames with the frame-rate limit off, ${runs} runs of each page`);
   const frames = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
-    for (const which of order) frames[which].push(await frameTime(server, browserName, which));
+    for (const which of order(run)) frames[which].push(await frameTime(server, browserName, which));
   say(`${browserName}: heap allocations per frame`);
   const heap = await heapAllocations(browserName);
 
@@ -354,8 +356,8 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   times the pixel ratio, and uploads the square's matrix only when the
   size changes. Beside it a bare page (\`bench/web/bare/\`) that only
   clears a context with the demo's attributes. The runs of the three pages
-  alternate, so that all meet the same load; each ratio is the page's
-  median over the hand-written page's.
+  alternate, each run starting with the next page, so that all meet the
+  same load; each ratio is the page's median over the hand-written page's.
 - The same pixels: both pages opened with the clock held still (it stands
   at the start until the first animation frame and one second later from
   then on, so that the smoothed clock settles at 999 ms), read back after
