@@ -27,6 +27,8 @@ int quorrelin_page_message_open();
 // Sizes the canvas's drawing buffer to its place on the screen in device
 // pixels; the shell takes the new size before the next frame.
 void quorrelin_page_fit_canvas();
+// Tells the page that the browser gives the canvas no WebGL 2 context.
+void quorrelin_page_no_webgl2();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
 // Calls back on each of the browser's animation frames until the program

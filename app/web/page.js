@@ -55,19 +55,17 @@
     say('');
   }
 
-  // The trial of WebGL 2 is the demo's own context: the canvas hands the
-  // module this one again (the same kind asked twice is the same context),
-  // so the browser makes one, not two. Its attributes are the module's
-  // (app/web/window.cpp), since the first to ask decides them.
-  function hasWebGl2() {
-    try {
-      fitCanvas();
-      return !!canvas.getContext('webgl2', {
-        alpha: false, depth: true, stencil: true, antialias: false, preserveDrawingBuffer: true
-      });
-    } catch (error) {
-      return false;
-    }
+  // No trial of WebGL 2 of the page's own: the demo's context is the trial.
+  // The module asks for it and, where the browser gives none, tells the page
+  // (noWebGl2) instead of showing its message. A context made here would
+  // cost the demo's start: the browser finishes its work on the context
+  // between the page's task and the module's, and the module's first
+  // question about its shaders then waits for that.
+  function noWebGl2() {
+    unsupported('WebGL 2', 'The demo cannot run in this browser: it gives the page no WebGL 2, which ' +
+      'the demo draws with. Any current Firefox, Chrome, Edge or Safari has it. Where one of them still ' +
+      'says this, turning on hardware (graphics) acceleration in its settings or updating the graphics ' +
+      'driver would help; some browsers switch WebGL off for a graphics card they do not trust.');
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -78,10 +76,9 @@
     return;
   }
   // The module's files and the picture are asked for at once, side by side,
-  // rather than one after another as the module alone would, and before the
-  // trial of WebGL 2, whose context can take the browser a while: the
-  // module is compiled meanwhile, and kept for a start again. A browser
-  // without WebGL 2 has fetched them for nothing.
+  // rather than one after another as the module alone would: the module is
+  // compiled meanwhile, and kept for a start again. A browser without
+  // WebGL 2 has fetched them for nothing.
   function fetchPicture() {
     return fetch('background.bmp', { cache: 'no-cache' })
       .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
@@ -110,14 +107,6 @@
     say('Could not load quorrelin.js: serve the whole folder, not the page alone.');
   };
   body.appendChild(script);
-
-  if (!hasWebGl2()) {
-    unsupported('WebGL 2', 'The demo cannot run in this browser: it gives the page no WebGL 2, which ' +
-      'the demo draws with. Any current Firefox, Chrome, Edge or Safari has it. Where one of them still ' +
-      'says this, turning on hardware (graphics) acceleration in its settings or updating the graphics ' +
-      'driver would help; some browsers switch WebGL off for a graphics card they do not trust.');
-    return;
-  }
 
   // The drawing buffer follows the canvas's box at the screen's pixel ratio,
   // so that the frame is as sharp as the screen; the last frame of a demo
@@ -216,7 +205,10 @@
           setState('running');
           say('Escape stops the demo.');
         },
+        noWebGl2: noWebGl2,
         stopped: function (code) {
+          // A browser without WebGL 2 has been told so; the end adds nothing.
+          if (body.dataset.state === 'unsupported') return;
           body.dataset.exitCode = String(code);
           setState('stopped');
           stopped(code === 0 ? 'Stopped: Escape was pressed.' : 'Stopped (exit code ' + code + ').');

@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_fit_canvas: function() {
     Module['quorrelin']['fitCanvas']();
   },
+  quorrelin_page_no_webgl2: function() {
+    Module['quorrelin']['noWebGl2']();
+  },
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },

@@ -81,13 +81,18 @@ void FollowCanvasSize(int32_t width, int32_t height) {
 bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     // The canvas is the window; its drawing buffer gets the window's size
     // until the page fits it to the canvas's place on the screen.
-    if (emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
-        EMSCRIPTEN_RESULT_SUCCESS)
+    // Set only when it differs: a canvas given its own size again still
+    // throws its drawing buffer away and makes a new one.
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    if (emscripten_get_canvas_element_size(CanvasTarget, &bufferWidth, &bufferHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        ((bufferWidth != width || bufferHeight != height) &&
+         emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
+             EMSCRIPTEN_RESULT_SUCCESS))
         return Fail("Unable to create window!");
     quorrelin_page_fit_canvas();
 
-    // The page's trial of WebGL 2 (page.js) has asked the canvas for its
-    // context with these same attributes; the canvas hands that one over.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
@@ -99,9 +104,16 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    // No context: the browser has no WebGL 2 to give (or none for this
+    // page), which the page tells in its own words and with what would help,
+    // rather than as the exe's box.
     context = emscripten_webgl_create_context(CanvasTarget, &attributes);
-    if (context <= 0)
-        return Fail("Unable to create an OpenGL rendering context");
+    if (context <= 0) {
+        CloseRenderWindow(false);
+        quorrelin_page_no_webgl2();
+        windowOpenFailed = true;
+        return false;
+    }
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
         return Fail("Unable to activate OpenGL rendering context");
     EmscriptenWebGLContextAttributes granted;
@@ -114,8 +126,6 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     quorrelin_page_watch_keys(KeyChanged);
 
     // The page has fitted the drawing buffer by now.
-    int bufferWidth = 0;
-    int bufferHeight = 0;
     emscripten_get_canvas_element_size(CanvasTarget, &bufferWidth, &bufferHeight);
     FollowCanvasSize(bufferWidth, bufferHeight);
     InitWebGlScene();

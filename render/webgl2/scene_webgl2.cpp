@@ -185,6 +185,11 @@ void UploadPicture(const ScenePicture& shown) {
 // Everything the context holds: lasting state, the tube's and the square's
 // buffers, both programs and an empty texture for the picture.
 void BuildContextObjects() {
+    // The programs first: a browser compiles them while the tube is built,
+    // and the first question about them (a uniform's place) waits for less.
+    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
+    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
+
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepthf(1.0f);
     glEnable(GL_DEPTH_TEST);
@@ -193,9 +198,7 @@ void BuildContextObjects() {
 
     BuildTubeBuffers();
     BuildSquareBuffer();
-    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
     scene.shapeTransform = glGetUniformLocation(scene.shapeProgram, "transform");
-    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
     scene.pictureTransform = glGetUniformLocation(scene.pictureProgram, "transform");
     glUseProgram(scene.pictureProgram);
     glUniform1i(glGetUniformLocation(scene.pictureProgram, "picture"), 0);
