@@ -366,7 +366,8 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   navigation to the first drawn frame (each page marks it); the module's
   arrival is the end of its download, and the context's creation the time
   the canvas takes to hand out its WebGL 2 context the first time it is
-  asked (for the page, its trial of WebGL 2, which is the demo's context).
+  asked (for the page, by the module, whose context is the page's trial of
+  WebGL 2).
 - Frames: ${runs} runs of 4 seconds each per page, after a second of
   warming up, with the frame-rate limit off (Chromium:
   \`--disable-frame-rate-limit --disable-gpu-vsync\`; Firefox:
