@@ -11,10 +11,17 @@ function(quorrelin_warnings target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# Program code: also no exceptions and no RTTI.
+# Program code: also no exceptions and no RTTI. In the browser, where every
+# byte is downloaded, optimised for size across the whole module (the last
+# -O given wins over the build type's); the frame's work is GL calls, which
+# this does not slow.
 function(quorrelin_defaults target)
   quorrelin_warnings(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Oz -flto)
+    target_link_options(${target} PRIVATE -Oz -flto)
+  endif()
 endfunction()
 
 # A static library of program code. Its users include its headers from the

@@ -1,11 +1,53 @@
 // The page's side of the platform seam (platform_web.cpp). The page puts its
 // hooks in Module.quorrelin before the module starts; what the program says
 // and how it ends go through them, so the page alone decides how they look.
+//
+// Files: the page's bytes by name, written with Module.FS.writeFile and taken
+// away with Module.FS.unlink, the two calls of a file system the page makes;
+// the program opens and reads them. Emscripten's own file system would be
+// most of the module's script for that.
 mergeInto(LibraryManager.library, {
   quorrelin_page_message: function(text, caption, type) {
     Module['quorrelin']['message'](UTF8ToString(caption), UTF8ToString(text), type);
   },
   quorrelin_page_stopped: function(code) {
     Module['quorrelin']['stopped'](code);
+  },
+
+  // "background.bmp" and "/background.bmp" are one file, as in a folder
+  // that is the root.
+  $quorrelinFiles__postset:
+    "Module['FS'] = {" +
+    "  'writeFile': function(name, bytes) { quorrelinFiles.named[quorrelinFiles.key(name)] = bytes; }," +
+    "  'unlink': function(name) { delete quorrelinFiles.named[quorrelinFiles.key(name)]; }" +
+    "};",
+  $quorrelinFiles: {
+    named: {},
+    open: [null],
+    key: function(name) { return '/' + String(name).replace(/^\/+/, ''); },
+  },
+  quorrelin_page_file_open__deps: ['$quorrelinFiles'],
+  quorrelin_page_file_open: function(name) {
+    var bytes = quorrelinFiles.named[quorrelinFiles.key(UTF8ToString(name))];
+    if (!bytes) return 0;
+    // A file read while the page replaces it is read as it was when opened.
+    quorrelinFiles.open.push({ bytes: bytes, at: 0 });
+    return quorrelinFiles.open.length - 1;
+  },
+  quorrelin_page_file_read__deps: ['$quorrelinFiles'],
+  quorrelin_page_file_read: function(handle, buffer, count) {
+    var file = quorrelinFiles.open[handle];
+    if (!file) return 0;
+    var part = file.bytes.subarray(file.at, file.at + (count >>> 0));
+    HEAPU8.set(part, buffer);
+    file.at += part.length;
+    return part.length;
+  },
+  quorrelin_page_file_close__deps: ['$quorrelinFiles'],
+  quorrelin_page_file_close: function(handle) {
+    quorrelinFiles.open[handle] = null;
+    // Handles are not reused while one is open, so the table stays short.
+    while (quorrelinFiles.open.length > 1 && !quorrelinFiles.open[quorrelinFiles.open.length - 1])
+      quorrelinFiles.open.pop();
   },
 });

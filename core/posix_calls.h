@@ -1,6 +1,6 @@
 // The platform seam's files and memory on POSIX: the native side
-// (platform_posix.cpp) and the browser's (platform_web.cpp) both fill their
-// tables with these and differ only in their boxes and their end.
+// (platform_posix.cpp) fills its table with these, the browser's
+// (platform_web.cpp) its memory, its files being the page's.
 #pragma once
 
 #include "core/platform.h"

@@ -26,12 +26,12 @@ uint32_t TickCount(double milliseconds) {
     return static_cast<uint32_t>(static_cast<uint64_t>(milliseconds));
 }
 
-void DrawFrame() {
+void DrawFrame(int width, int height) {
     // Without a context there is nothing to draw into until it comes back;
     // Escape still ends the demo.
     if (!RenderContextLost()) {
         // Size changes come before the frame, as size messages do elsewhere.
-        FollowCanvasSize();
+        FollowCanvasSize(width, height);
         ++frameCount;
         AdvanceFrameClock(startTick, TickCount(emscripten_get_now()));
         DrawWebGlScene();
@@ -104,6 +104,6 @@ int32_t RunApplication() {
     // Read only now, so that building the shape and loading the picture do
     // not count as animation time.
     startTick = TickCount(emscripten_get_now());
-    quorrelin_page_start_frames(DrawFrame);
+    quorrelin_page_start_frames(DrawFrame, CanvasTarget);
     return 0;
 }

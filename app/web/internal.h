@@ -9,9 +9,8 @@
 constexpr const char* CanvasTarget = "#canvas";
 
 // Passes a changed drawing-buffer size on to the scene, as a size message
-// does on the other shells, after the page has fitted the buffer to a new
-// pixel ratio; does nothing while the size stays.
-void FollowCanvasSize();
+// does on the other shells; does nothing while the size stays.
+void FollowCanvasSize(int32_t width, int32_t height);
 
 // Whether the browser has taken the WebGL context away; the scene is built
 // again when it gives it back, and frames go on after that.
@@ -28,14 +27,23 @@ int quorrelin_page_message_open();
 // Sizes the canvas's drawing buffer to its place on the screen in device
 // pixels; the shell takes the new size before the next frame.
 void quorrelin_page_fit_canvas();
-// Fits the drawing buffer again when the screen's pixel ratio has changed
-// since the last fit; before each frame.
-void quorrelin_page_follow_pixel_ratio();
+// Tells the page that the browser gives the canvas no WebGL 2 context.
+void quorrelin_page_no_webgl2();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
 // Calls back on each of the browser's animation frames until the program
-// ends (EndProcess); the browser presents what was drawn when it returns.
-void quorrelin_page_start_frames(void (*callback)());
+// ends (EndProcess), with the size of the canvas's drawing buffer (target,
+// a selector) after the page has fitted it again to a changed pixel ratio;
+// the browser presents what was drawn when it returns.
+void quorrelin_page_start_frames(void (*callback)(int width, int height), const char* target);
+// Calls back on each key pressed (down 1) or released (0) anywhere on the
+// page, with its keyCode and whether Alt and Ctrl were held; a callback
+// that returns 1 keeps the key from the browser. Null stops it.
+void quorrelin_page_watch_keys(int (*callback)(int down, int keyCode, int alt, int ctrl));
+// Calls back when the canvas (target, a selector) loses its WebGL context
+// and when it is given back; a callback that returns 1 refuses the
+// browser's default (for a loss: asks for the context back). Null stops both.
+void quorrelin_page_watch_context(const char* target, int (*lost)(), int (*restored)());
 // Calls back about once a second until stopped or the program has ended.
 void quorrelin_page_start_tick(void (*callback)());
 void quorrelin_page_stop_tick();

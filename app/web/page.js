@@ -68,18 +68,17 @@
     say('');
   }
 
-  function hasWebGl2() {
-    var context = null;
-    try {
-      context = document.createElement('canvas').getContext('webgl2');
-    } catch (error) {
-      return false;
-    }
-    if (!context) return false;
-    // Gives the trial context back at once rather than when it is collected.
-    var lose = context.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return true;
+  // No trial of WebGL 2 of the page's own: the demo's context is the trial.
+  // The module asks for it and, where the browser gives none, tells the page
+  // (noWebGl2) instead of showing its message. A context made here would
+  // cost the demo's start: the browser finishes its work on the context
+  // between the page's task and the module's, and the module's first
+  // question about its shaders then waits for that.
+  function noWebGl2() {
+    unsupported('WebGL 2', 'The demo cannot run in this browser: it gives the page no WebGL 2, which ' +
+      'the demo draws with. Any current Firefox, Chrome, Edge or Safari has it. Where one of them still ' +
+      'says this, turning on hardware (graphics) acceleration in its settings or updating the graphics ' +
+      'driver would help; some browsers switch WebGL off for a graphics card they do not trust.');
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -90,10 +89,9 @@
     return;
   }
   // The module's files and the picture are asked for at once, side by side,
-  // rather than one after another as the module alone would, and before the
-  // trial of WebGL 2, whose first context can take the browser a while: the
-  // module is compiled meanwhile, and kept for a start again. A browser
-  // without WebGL 2 has fetched them for nothing.
+  // rather than one after another as the module alone would: the module is
+  // compiled meanwhile, and kept for a start again. A browser without
+  // WebGL 2 has fetched them for nothing.
   function fetchPicture() {
     return fetch('background.bmp', { cache: 'no-cache' })
       .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
@@ -122,14 +120,6 @@
     say('Could not load quorrelin.js: serve the whole folder, not the page alone.');
   };
   body.appendChild(script);
-
-  if (!hasWebGl2()) {
-    unsupported('WebGL 2', 'The demo cannot run in this browser: it gives the page no WebGL 2, which ' +
-      'the demo draws with. Any current Firefox, Chrome, Edge or Safari has it. Where one of them still ' +
-      'says this, turning on hardware (graphics) acceleration in its settings or updating the graphics ' +
-      'driver would help; some browsers switch WebGL off for a graphics card they do not trust.');
-    return;
-  }
 
   // The drawing buffer follows the canvas's box at the screen's pixel ratio,
   // so that the frame is as sharp as the screen; the last frame of a demo
@@ -244,7 +234,10 @@
           stopButton.hidden = false;
           say('Stop or Escape stops the demo.');
         },
+        noWebGl2: noWebGl2,
         stopped: function (code) {
+          // A browser without WebGL 2 has been told so; the end adds nothing.
+          if (body.dataset.state === 'unsupported') return;
           body.dataset.exitCode = String(code);
           if (code === 0 && stopAsked === 'still') {
             setState('waiting');

@@ -10,24 +10,73 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_fit_canvas: function() {
     Module['quorrelin']['fitCanvas']();
   },
-  quorrelin_page_follow_pixel_ratio: function() {
-    Module['quorrelin']['followPixelRatio']();
+  quorrelin_page_no_webgl2: function() {
+    Module['quorrelin']['noWebGl2']();
   },
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },
   // The frame and the tick run as user callbacks, so that a program that
   // ends inside one (Escape, the fatal report) only stops the module, and
-  // neither calls into a module that has ended.
+  // neither calls into a module that has ended. The frame is handed the
+  // drawing buffer's size, after the page has followed a new pixel ratio:
+  // both are asked here, where they cost a property each, rather than from
+  // the module, where each would be a call out to the page.
   quorrelin_page_start_frames__deps: ['$callUserCallback'],
-  quorrelin_page_start_frames: function(callback) {
+  quorrelin_page_start_frames: function(callback, target) {
+    var canvas = document.querySelector(UTF8ToString(target));
     function frame() {
       callUserCallback(function() {
-        {{{ makeDynCall('v', 'callback') }}}();
+        Module['quorrelin']['followPixelRatio']();
+        {{{ makeDynCall('vii', 'callback') }}}(canvas.width, canvas.height);
         requestAnimationFrame(frame);
       });
     }
     requestAnimationFrame(frame);
+  },
+  // Keys and the context's loss, each a listener of the page's own: all the
+  // shell needs of Emscripten's event interface, which is much of its glue.
+  // A module that has ended hears nothing more.
+  $quorrelinListeners: [],
+  $quorrelinListen__deps: ['$quorrelinListeners'],
+  $quorrelinListen: function(target, type, handler) {
+    target.addEventListener(type, handler, true);
+    quorrelinListeners.push([target, type, handler]);
+  },
+  $quorrelinUnlisten__deps: ['$quorrelinListeners'],
+  $quorrelinUnlisten: function(types) {
+    for (var i = quorrelinListeners.length - 1; i >= 0; --i) {
+      var entry = quorrelinListeners[i];
+      if (types.indexOf(entry[1]) < 0) continue;
+      entry[0].removeEventListener(entry[1], entry[2], true);
+      quorrelinListeners.splice(i, 1);
+    }
+  },
+  quorrelin_page_watch_keys__deps: ['$quorrelinListen', '$quorrelinUnlisten'],
+  quorrelin_page_watch_keys: function(callback) {
+    quorrelinUnlisten(['keydown', 'keyup']);
+    if (!callback) return;
+    function key(event) {
+      if (ABORT) return;
+      if ({{{ makeDynCall('iiiii', 'callback') }}}(event.type === 'keydown' ? 1 : 0, event.keyCode,
+                                                  event.altKey ? 1 : 0, event.ctrlKey ? 1 : 0))
+        event.preventDefault();
+    }
+    quorrelinListen(window, 'keydown', key);
+    quorrelinListen(window, 'keyup', key);
+  },
+  quorrelin_page_watch_context__deps: ['$quorrelinListen', '$quorrelinUnlisten'],
+  quorrelin_page_watch_context: function(target, lost, restored) {
+    quorrelinUnlisten(['webglcontextlost', 'webglcontextrestored']);
+    if (!lost) return;
+    var canvas = document.querySelector(UTF8ToString(target));
+    function listen(type, callback) {
+      quorrelinListen(canvas, type, function(event) {
+        if (!ABORT && {{{ makeDynCall('i', 'callback') }}}()) event.preventDefault();
+      });
+    }
+    listen('webglcontextlost', lost);
+    listen('webglcontextrestored', restored);
   },
   $quorrelinTick: 0,
   quorrelin_page_start_tick__deps: ['$callUserCallback', '$quorrelinTick'],

@@ -31,43 +31,37 @@ bool Fail(const char* text) {
 // The virtual-key codes of the browser's keyCode are Windows' own. Keys
 // that Windows sends as system keys (F10, Alt combinations without Ctrl)
 // never reach the table there, so they do not here either.
-bool IsSystemKey(const EmscriptenKeyboardEvent& event) {
-    return event.keyCode == 121 || (event.altKey && !event.ctrlKey);
+bool IsSystemKey(int keyCode, bool alt, bool ctrl) {
+    return keyCode == 121 || (alt && !ctrl);
 }
 
-EM_BOOL KeyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
-    if (event->keyCode >= 256 || IsSystemKey(*event))
-        return EM_FALSE;
+int KeyChanged(int down, int keyCode, int alt, int ctrl) {
+    if (keyCode < 0 || keyCode >= 256 || IsSystemKey(keyCode, alt != 0, ctrl != 0))
+        return 0;
     // A pressed key belongs to the open message, as a key in an OK box never
     // reaches the window; a release still reaches the table, so that no key
     // stays down behind the message.
-    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (down && quorrelin_page_message_open())
-        return EM_FALSE;
-    SetKeyDown(static_cast<int32_t>(event->keyCode), down);
+    if (down != 0 && quorrelin_page_message_open())
+        return 0;
+    SetKeyDown(keyCode, down != 0);
     // Only Escape is the demo's; every other key keeps its meaning in the browser.
-    return event->keyCode == static_cast<unsigned long>(EscapeKey);
+    return keyCode == EscapeKey ? 1 : 0;
 }
 
 // A lost context (a GPU reset, too many pages with WebGL, a laptop waking)
 // draws nothing; given back, it holds none of the scene's objects.
-EM_BOOL ContextLost(int, const void*, void*) {
+int ContextLost() {
     contextLost = true;
     // Refusing the browser's default is what asks for the context back.
-    return EM_TRUE;
+    return 1;
 }
 
-EM_BOOL ContextRestored(int, const void*, void*) {
+int ContextRestored() {
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
-        return EM_FALSE;
+        return 0;
     RestoreWebGlScene();
     contextLost = false;
-    return EM_TRUE;
-}
-
-void WatchContext(em_webgl_context_callback lost, em_webgl_context_callback restored) {
-    emscripten_set_webglcontextlost_callback(CanvasTarget, nullptr, EM_FALSE, lost);
-    emscripten_set_webglcontextrestored_callback(CanvasTarget, nullptr, EM_FALSE, restored);
+    return 1;
 }
 
 } // namespace
@@ -76,11 +70,7 @@ bool RenderContextLost() {
     return contextLost;
 }
 
-void FollowCanvasSize() {
-    quorrelin_page_follow_pixel_ratio();
-    int width = 0;
-    int height = 0;
-    emscripten_get_canvas_element_size(CanvasTarget, &width, &height);
+void FollowCanvasSize(int32_t width, int32_t height) {
     if (width == sceneWidth && height == sceneHeight)
         return;
     sceneWidth = width;
@@ -91,8 +81,15 @@ void FollowCanvasSize() {
 bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     // The canvas is the window; its drawing buffer gets the window's size
     // until the page fits it to the canvas's place on the screen.
-    if (emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
-        EMSCRIPTEN_RESULT_SUCCESS)
+    // Set only when it differs: a canvas given its own size again still
+    // throws its drawing buffer away and makes a new one.
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    if (emscripten_get_canvas_element_size(CanvasTarget, &bufferWidth, &bufferHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        ((bufferWidth != width || bufferHeight != height) &&
+         emscripten_set_canvas_element_size(CanvasTarget, width, height) !=
+             EMSCRIPTEN_RESULT_SUCCESS))
         return Fail("Unable to create window!");
     quorrelin_page_fit_canvas();
 
@@ -107,9 +104,16 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    // No context: the browser has no WebGL 2 to give (or none for this
+    // page), which the page tells in its own words and with what would help,
+    // rather than as the exe's box.
     context = emscripten_webgl_create_context(CanvasTarget, &attributes);
-    if (context <= 0)
-        return Fail("Unable to create an OpenGL rendering context");
+    if (context <= 0) {
+        CloseRenderWindow(false);
+        quorrelin_page_no_webgl2();
+        windowOpenFailed = true;
+        return false;
+    }
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
         return Fail("Unable to activate OpenGL rendering context");
     EmscriptenWebGLContextAttributes granted;
@@ -117,21 +121,21 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
         !granted.depth || !granted.stencil)
         return Fail("Unable to find a suitable pixel format");
 
-    WatchContext(ContextLost, ContextRestored);
+    quorrelin_page_watch_context(CanvasTarget, ContextLost, ContextRestored);
     quorrelin_page_start_tick(FrameRateTick);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, KeyChanged);
+    quorrelin_page_watch_keys(KeyChanged);
 
-    FollowCanvasSize();
+    // The page has fitted the drawing buffer by now.
+    emscripten_get_canvas_element_size(CanvasTarget, &bufferWidth, &bufferHeight);
+    FollowCanvasSize(bufferWidth, bufferHeight);
     InitWebGlScene();
     return true;
 }
 
 void CloseRenderWindow(bool) {
     quorrelin_page_stop_tick();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    WatchContext(nullptr, nullptr);
+    quorrelin_page_watch_keys(nullptr);
+    quorrelin_page_watch_context(CanvasTarget, nullptr, nullptr);
     // The context stays: deleting it would blank the canvas, and the last
     // frame is meant to stay in view. The page goes with it.
 }

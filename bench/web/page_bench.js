@@ -1,15 +1,19 @@
-// Measures the web page: its weight, the time from opening it to the first
-// frame, the frame time with the browser's frame-rate limit off, and the heap
-// allocations of a frame in the module, in each browser asked for. Beside the
-// page, in the same run and the same browser, an anchor: a bare page that only
-// creates a WebGL 2 context with the demo's attributes and clears it on each
-// frame (bench/web/bare/); the page's first frame and frame time are given as
-// ratios to it. Prints a table and, given a Markdown file, puts the same
-// figures into its section "## Web page" (replacing the one there, or added
-// at the end).
+// Measures the web page beside two anchors, in each browser asked for: a
+// page written by hand (bench/web/hand/), which draws the same scene with
+// WebGL 2 and nothing else, and a bare page (bench/web/bare/), which only
+// clears its canvas. The page's runs alternate with theirs, in the same
+// browser and the same run: the time from opening to the first frame, the
+// time inside the frame callback and the frames per second with the
+// browser's frame-rate limit off, each as a ratio to the hand-written page;
+// the weight against its budget; the same pixels as the hand-written page
+// with the clock held still; and the heap allocations of a frame in the
+// module. Prints a table and, given a Markdown file, puts the same figures
+// into its section "## Web page" (replacing the one there, or added at the
+// end). Exits with 1 when the weight is over budget or the pixels differ.
 //   node bench/web/page_bench.js [RUNS] [DOC.md] [BROWSERS]
-// BROWSERS is "chromium firefox" by default (Firefox needs DISPLAY). The
-// pages are served on 127.0.0.1 and opened headless as the tests do
+// RUNS (at least 7) runs of each page for each figure; BROWSERS is
+// "chromium firefox" by default (Firefox needs DISPLAY). The pages are
+// served on 127.0.0.1 and opened headless as the tests do
 // (tests/web/support.js).
 'use strict';
 
@@ -20,19 +24,23 @@ const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
 const web = require(path.join(__dirname, '..', '..', 'tests', 'web', 'support.js'));
 
-const runs = Number(process.argv[2] || 5);
+const runs = Math.max(7, Number(process.argv[2] || 7));
 const docFile = process.argv[3];
 const browsers = (process.argv[4] || 'chromium firefox').split(/\s+/).filter(Boolean);
 const countedDir = process.env.QUORRELIN_WEB_COUNTED ||
   path.join(web.pageDir, '..', 'bench', 'web', 'heap_counted');
 const bareDir = path.join(__dirname, 'bare');
+const handDir = path.join(__dirname, 'hand');
 // Each browser draws animation frames as fast as it can with these.
 const Unlimited = {
   chromium: ['--disable-frame-rate-limit', '--disable-gpu-vsync'],
   firefox: { 'layout.frame_rate': 0 },
 };
-// The anchor's goal: the page within this factor of the bare page.
-const AnchorGoal = 1.1;
+// The goals, as ratios of the page to the hand-written page, and the weight.
+const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95 };
+const WeightBudget = 32 * 1024;
+// The window the pages are opened in, at a pixel ratio of 1.
+const Viewport = { width: 1024, height: 900 };
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -43,26 +51,49 @@ const kib = (bytes) => (bytes / 1024).toFixed(1);
 const say = (text) => process.stderr.write(`== ${text}\n`);
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
-// The page's files, each as a server would send it with gzip at its best.
-function weight() {
-  const names = ['index.html', 'page.js', 'page.css', 'quorrelin.js', 'quorrelin.wasm', 'background.bmp'];
-  const files = names.map((name) => {
-    const bytes = fs.readFileSync(path.join(web.pageDir, name));
+// Files as a server would send them with gzip at its best.
+function weigh(entries) {
+  const files = entries.map(([name, file]) => {
+    const bytes = fs.readFileSync(file);
     return { name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   });
-  const page = files.filter((file) => file.name !== 'background.bmp');
+  const counted = files.filter((file) => file.name !== 'background.bmp');
   return {
     files,
-    raw: page.reduce((sum, file) => sum + file.raw, 0),
-    gzip: page.reduce((sum, file) => sum + file.gzip, 0),
+    raw: counted.reduce((sum, file) => sum + file.raw, 0),
+    gzip: counted.reduce((sum, file) => sum + file.gzip, 0),
   };
 }
+const built = (name) => [name, path.join(web.pageDir, name)];
+const pageWeight = () => weigh(['index.html', 'page.js', 'page.css', 'quorrelin.js', 'quorrelin.wasm',
+  'background.bmp'].map(built));
+const handWeight = () => weigh([['hand.html', path.join(handDir, 'hand.html')],
+  ['hand.js', path.join(handDir, 'hand.js')], built('page.css')]);
 
-// The two pages: the demo's, and the anchor, both with the page's style.
+// The three pages: the demo's and the two anchors, all with the page's style.
 const pages = {
   demo: { path: '', frames: () => (window.Module && Module.calledRun ? Module._QuorrelinFramesDrawn() : 0) },
+  hand: { path: 'hand.html', frames: () => window.framesDrawn || 0 },
   bare: { path: 'bare.html', frames: () => window.framesDrawn || 0 },
 };
+// Each run takes the pages in turn, starting with the next one each time,
+// so that none is always first after a browser has started.
+const order = (run) => ['demo', 'hand', 'bare'].map((_, i, all) => all[(i + run) % all.length]);
+
+// The clock held still, installed before a page's script runs: at the
+// start until the first animation frame, one second later from then on,
+// so that the smoothed clock settles (at 999 ms) and every frame after is
+// the same picture of a turned tube.
+function holdClock() {
+  const start = Math.floor(performance.now());
+  let later = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((now) => {
+    later = 1000;
+    callback(now);
+  });
+  performance.now = () => start + later;
+}
 
 // Counts the callbacks of animation frames and the time spent inside them,
 // installed before the page's own script runs.
@@ -100,7 +131,7 @@ async function firstFrame(server, browserName, which) {
   const browser = await web.launchBrowser([], browserName);
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 900, height: 800 });
+    await page.setViewport(Viewport);
     await page.evaluateOnNewDocument(timeContextCreation);
     await page.goto(server.url + pages[which].path);
     await page.waitForFunction(() => performance.getEntriesByName('quorrelin-first-frame').length > 0,
@@ -123,11 +154,11 @@ async function firstFrame(server, browserName, which) {
 // second of warming up: the time from frame to frame, and how much of it the
 // page's frame callback takes (the drawing itself goes on in the browser's
 // GPU process, here in software).
-async function frameTime(server, browserName, which, seconds = 5) {
+async function frameTime(server, browserName, which, seconds = 4) {
   const browser = await web.launchBrowser(Unlimited, browserName);
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 900, height: 800 });
+    await page.setViewport(Viewport);
     await page.evaluateOnNewDocument(timeAnimationFrames);
     await page.goto(server.url + pages[which].path);
     await page.waitForFunction(`(${pages[which].frames})() > 0`);
@@ -141,8 +172,43 @@ async function frameTime(server, browserName, which, seconds = 5) {
     return {
       frames,
       interval: (after.now - before.now) / frames,
+      perSecond: (frames * 1000) / (after.now - before.now),
       callback: (after.work.milliseconds - before.work.milliseconds) / (after.work.count - before.work.count),
     };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The demo's page and the hand-written one, each with the clock held still
+// and 40 frames drawn: their canvases, pixel for pixel. Also how many pixels
+// show something (not black), lest two empty canvases agree.
+async function samePixels(server, browserName) {
+  const browser = await web.launchBrowser([], browserName);
+  try {
+    const read = {};
+    for (const which of ['demo', 'hand']) {
+      const page = await browser.newPage();
+      await page.setViewport(Viewport);
+      await page.evaluateOnNewDocument(holdClock);
+      await page.goto(server.url + pages[which].path);
+      await page.waitForFunction(`(${pages[which].frames})() >= 40`, { timeout: 30000 });
+      read[which] = await web.readCanvas(page);
+      await page.close();
+    }
+    const { demo, hand } = read;
+    let differing = 0;
+    let lit = 0;
+    const sameSize = demo.width === hand.width && demo.height === hand.height;
+    if (sameSize) {
+      for (let i = 0; i < demo.data.length; i += 4) {
+        if (demo.data[i] !== hand.data[i] || demo.data[i + 1] !== hand.data[i + 1] ||
+            demo.data[i + 2] !== hand.data[i + 2]) ++differing;
+        if (demo.data[i] || demo.data[i + 1] || demo.data[i + 2]) ++lit;
+      }
+    }
+    return { width: demo.width, height: demo.height, sameSize, differing, lit,
+             same: sameSize && differing === 0 && lit > 0 };
   } finally {
     await browser.close();
   }
@@ -182,47 +248,61 @@ function describeMachine() {
   return `${cpus.length} cores (${cpus[0].model.trim()}; load average ${load} at the start)`;
 }
 
-const ratioRow = (name, page, bare) => {
-  const ratio = page / bare;
-  return [name, `${ratio.toFixed(2)} ×`, `≤ ${AnchorGoal} ×`, ratio <= AnchorGoal ? 'met' : '**not met**'];
-};
+const at = (value, digits = 2) => value.toFixed(digits);
+const verdict = (met) => (met ? 'met' : '**not met**');
 
-// One browser's figures: the runs of the two pages alternate, so that both
-// meet the same load on the machine.
+// One browser's figures: the runs of the three pages alternate, so that all
+// meet the same load on the machine, in an order that turns from run to run.
 async function measureBrowser(server, browserName) {
+  say(`${browserName}: the same pixels as the hand-written page, the clock held still`);
+  const pixels = await samePixels(server, browserName);
   say(`${browserName}: time to the first frame, ${runs} runs of each page`);
-  const first = { demo: [], bare: [] };
+  const first = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
-    for (const which of ['demo', 'bare']) first[which].push(await firstFrame(server, browserName, which));
-  say(`${browserName}: frame time with the frame-rate limit off`);
-  const frames = { demo: [], bare: [] };
-  for (let run = 0; run < Math.max(3, Math.ceil(runs / 2)); ++run)
-    for (const which of ['demo', 'bare']) frames[which].push(await frameTime(server, browserName, which));
+    for (const which of order(run)) first[which].push(await firstFrame(server, browserName, which));
+  say(`${browserName}: frames with the frame-rate limit off, ${runs} runs of each page`);
+  const frames = { demo: [], hand: [], bare: [] };
+  for (let run = 0; run < runs; ++run)
+    for (const which of order(run)) frames[which].push(await frameTime(server, browserName, which));
   say(`${browserName}: heap allocations per frame`);
   const heap = await heapAllocations(browserName);
 
   const firstMs = (which) => median(first[which].map((t) => t.frame));
-  const interval = (which) => median(frames[which].map((r) => r.interval));
-  const listed = (values) => values.map((value) => value.toFixed(0)).join(', ');
-  return {
-    name: `${browserVersion(browserName)}`,
-    frameRuns: frames.demo.length,
-    rows: [
-      ['opening the page to the first frame', `${firstMs('demo').toFixed(0)} ms (runs: ${listed(first.demo.map((t) => t.frame))})`, '', ''],
-      ['the bare page, opened to its first frame', `${firstMs('bare').toFixed(0)} ms (runs: ${listed(first.bare.map((t) => t.frame))})`, '', ''],
-      ratioRow('first frame, page / bare page', firstMs('demo'), firstMs('bare')),
-      ['opening the page to the module arrived', `${median(first.demo.map((t) => t.module)).toFixed(0)} ms`, '', ''],
-      ['of the first frame: creating the WebGL 2 context', `${median(first.demo.map((t) => t.context)).toFixed(0)} ms ` +
-       `(bare page: ${median(first.bare.map((t) => t.context)).toFixed(0)} ms)`, '', ''],
-      ['frame to frame, frame-rate limit off', `${interval('demo').toFixed(3)} ms (${(1000 / interval('demo')).toFixed(0)} FPS)`, '', ''],
-      ['the bare page, frame to frame', `${interval('bare').toFixed(3)} ms (${(1000 / interval('bare')).toFixed(0)} FPS)`, '', ''],
-      ratioRow('frame time, page / bare page', interval('demo'), interval('bare')),
-      ['time in the page\'s frame callback', `${median(frames.demo.map((r) => r.callback)).toFixed(3)} ms ` +
-       `(bare page: ${median(frames.bare.map((r) => r.callback)).toFixed(3)} ms)`, '', ''],
-      ['heap allocations per frame, in the module', `${heap.during / heap.frames} (${heap.during} over ${heap.frames} frames; ` +
-       `${heap.atStart} before the first frame)`, '0', heap.during === 0 ? 'met' : '**not met**'],
-    ],
-  };
+  const contextMs = (which) => median(first[which].map((t) => t.context || 0));
+  const callback = (which) => median(frames[which].map((r) => r.callback));
+  const perSecond = (which) => median(frames[which].map((r) => r.perSecond));
+  const listed = (values, digits = 0) => values.map((value) => value.toFixed(digits)).join(', ');
+  const firstRatio = firstMs('demo') / firstMs('hand');
+  const callbackRatio = callback('demo') / callback('hand');
+  const perSecondRatio = perSecond('demo') / perSecond('hand');
+  const rows = [
+    ['first frame, page / hand-written', `**${at(firstRatio)}** (${at(firstMs('demo'), 0)} / ${at(firstMs('hand'), 0)} ms)`,
+     `≤ ${Goals.firstFrame}`, verdict(firstRatio <= Goals.firstFrame)],
+    ['frame callback, page / hand-written', `**${at(callbackRatio)}** (${at(callback('demo'), 3)} / ${at(callback('hand'), 3)} ms)`,
+     `≤ ${Goals.callback}`, verdict(callbackRatio <= Goals.callback)],
+    ['frames per second, limit off, page / hand-written',
+     `**${at(perSecondRatio)}** (${at(perSecond('demo'), 0)} / ${at(perSecond('hand'), 0)})`,
+     `≥ ${Goals.framesPerSecond}`, verdict(perSecondRatio >= Goals.framesPerSecond)],
+    ['the same pixels as the hand-written page, clock held still',
+     pixels.sameSize ? `${pixels.differing} of ${pixels.width * pixels.height} differ (${pixels.lit} lit)`
+       : `sizes differ (${pixels.width} × ${pixels.height} against the hand-written page's)`,
+     '0 differ', verdict(pixels.same)],
+    ['heap allocations per frame, in the module', `${heap.during / heap.frames} (${heap.during} over ${heap.frames} frames; ` +
+     `${heap.atStart} before the first frame)`, '0', verdict(heap.during === 0)],
+    ['first frame, runs: page', `${listed(first.demo.map((t) => t.frame))} ms`, '', ''],
+    ['first frame, runs: hand-written', `${listed(first.hand.map((t) => t.frame))} ms`, '', ''],
+    ['first frame, runs: bare page', `${listed(first.bare.map((t) => t.frame))} ms`, '', ''],
+    ['first frame, page / bare page', at(firstMs('demo') / firstMs('bare')), '', ''],
+    ['opening the page to the module arrived', `${at(median(first.demo.map((t) => t.module)), 0)} ms`, '', ''],
+    ['creating the WebGL 2 context: page, hand-written, bare',
+     `${at(contextMs('demo'), 1)}, ${at(contextMs('hand'), 1)}, ${at(contextMs('bare'), 1)} ms`, '', ''],
+    ['frame callback, runs: page', `${listed(frames.demo.map((r) => r.callback), 3)} ms`, '', ''],
+    ['frame callback, runs: hand-written', `${listed(frames.hand.map((r) => r.callback), 3)} ms`, '', ''],
+    ['frames per second, runs: page', listed(frames.demo.map((r) => r.perSecond)), '', ''],
+    ['frames per second, runs: hand-written', listed(frames.hand.map((r) => r.perSecond)), '', ''],
+    ['bare page: frames per second, frame callback', `${at(perSecond('bare'), 0)}, ${at(callback('bare'), 3)} ms`, '', ''],
+  ];
+  return { name: browserVersion(browserName), rows, same: pixels.same };
 }
 
 const tableOf = (rows) => ['| measurement | this run | goal | verdict |', '|---|---|---|---|',
@@ -232,15 +312,20 @@ async function main() {
   const server = await web.servePage({
     'bare.html': fs.readFileSync(path.join(bareDir, 'bare.html')),
     'bare.js': fs.readFileSync(path.join(bareDir, 'bare.js')),
+    'hand.html': fs.readFileSync(path.join(handDir, 'hand.html')),
+    'hand.js': fs.readFileSync(path.join(handDir, 'hand.js')),
   });
   try {
     const machine = describeMachine();
     say('page weight');
-    const size = weight();
+    const size = pageWeight();
+    const hand = handWeight();
+    const withinBudget = size.gzip <= WeightBudget;
     const weightRows = [
-      ['page weight, gzip: HTML, style, scripts and module', `${kib(size.gzip)} KiB`, '≤ 150 KiB',
-       size.gzip <= 150 * 1024 ? 'met' : '**not met**'],
-      ['page weight, uncompressed', `${kib(size.raw)} KiB`, '', ''],
+      ['page weight, gzip, without the picture: HTML, style, scripts and module',
+       `**${kib(size.gzip)} KiB** (${size.gzip} bytes)`, `≤ ${WeightBudget / 1024} KiB`, verdict(withinBudget)],
+      ['the hand-written page, gzip: HTML, style, script', `${kib(hand.gzip)} KiB (${hand.gzip} bytes)`, '', ''],
+      ['page weight, uncompressed, without the picture', `${kib(size.raw)} KiB`, '', ''],
       ...size.files.map((file) => [`${file.name}, gzip (uncompressed)`,
                                    `${kib(file.gzip)} KiB (${kib(file.raw)} KiB)`, '', '']),
     ];
@@ -254,32 +339,43 @@ async function main() {
       const when = new Date().toISOString().replace('T', ' ').slice(0, 16);
       const section = `## Web page
 
-Measured by \`bash bench/web/page_bench.sh\` on ${when} UTC, on
+Measured by \`bash bench/web/page_bench.sh ${runs}\` on ${when} UTC, on
 ${machine}, in ${measured.map((one) => one.name).join(' and ')}, headless,
 with software WebGL 2 (Chromium's SwiftShader; Firefox on Mesa's llvmpipe
-through a virtual display). The pages are served on 127.0.0.1 and opened as
-a new user would (fresh profile, nothing cached), in a 900 × 800 window.
+through a virtual display). The machine is shared: other builds and test
+runs go on beside the benchmark, so the times in milliseconds are noisy and
+the ratios, from runs that alternate, are the figures to read. The pages are
+served on 127.0.0.1 and opened as a new user would (fresh profile, nothing
+cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of 1.
 
-- The anchor is a bare page (\`bench/web/bare/\`): the page's style, one
-  canvas in the same place, a WebGL 2 context with the demo's attributes
-  (depth, stencil, the drawing buffer kept) cleared on each animation
-  frame, and nothing else. Its runs alternate with the page's, so that both
-  meet the same load; the ratios are the page's median over the anchor's
-  (goal: within ${AnchorGoal} ×).
+- The anchor is a page written by hand (\`bench/web/hand/\`): the same
+  scene in WebGL 2 and a few lines of JavaScript, with nothing between the
+  script and the context. It makes the same tube (1024 quads as indexed
+  triangles), draws the same two stencil passes and the same picture
+  (\`background.bmp\`, read by its own few lines), at the canvas's box
+  times the pixel ratio, and uploads the square's matrix only when the
+  size changes. Beside it a bare page (\`bench/web/bare/\`) that only
+  clears a context with the demo's attributes. The runs of the three pages
+  alternate, each run starting with the next page, so that all meet the
+  same load; each ratio is the page's median over the hand-written page's.
+- The same pixels: both pages opened with the clock held still (it stands
+  at the start until the first animation frame and one second later from
+  then on, so that the smoothed clock settles at 999 ms), read back after
+  40 frames and compared pixel for pixel.
 - First frame: ${runs} runs of each page, each from the start of the
-  navigation to the first drawn frame (both pages mark it); the module's
+  navigation to the first drawn frame (each page marks it); the module's
   arrival is the end of its download, and the context's creation the time
-  the canvas takes to hand out its WebGL 2 context. The page tries a WebGL 2
-  context of its own first (to tell a browser without one), which pays for
-  starting the browser's GPU side: the canvas's context comes quickly after.
-- Frame times: the median of ${measured[0]?.frameRuns} runs of 5 seconds each per page, after a
-  second of warming up, with the frame-rate limit off (Chromium:
+  the canvas takes to hand out its WebGL 2 context the first time it is
+  asked (for the page, by the module, whose context is the page's trial of
+  WebGL 2).
+- Frames: ${runs} runs of 4 seconds each per page, after a second of
+  warming up, with the frame-rate limit off (Chromium:
   \`--disable-frame-rate-limit --disable-gpu-vsync\`; Firefox:
-  \`layout.frame_rate\` 0). The callback's time is spent inside the page's
-  animation-frame callback; the drawing itself runs in the browser's GPU
-  process. The bare page draws nothing, so the page's frame time beside it
-  is what drawing the tube into the stencil and the picture through it costs
-  there, in software.
+  \`layout.frame_rate\` 0): frames per second, and the time spent inside
+  the page's animation-frame callback, which is where the page's own work
+  is; the drawing itself runs in the browser's GPU process, here in software.
+- Weight: each file compressed with gzip at level 9, as a server would send
+  it; the picture is not counted.
 - Heap allocations: the same program built with every \`malloc\`,
   \`calloc\`, \`realloc\` and aligned allocation counted
   (\`bench/web/heap_counter.cpp\`), the C++ library's and the JavaScript
@@ -288,16 +384,25 @@ a new user would (fresh profile, nothing cached), in a 900 × 800 window.
 ${tables}
 `;
       const doc = fs.existsSync(docFile) ? fs.readFileSync(docFile, 'utf8') : '';
-      const at = doc.search(/^## Web page$/m);
+      const start = doc.search(/^## Web page$/m);
       let updated;
-      if (at < 0) {
+      if (start < 0) {
         updated = `${doc.replace(/\n*$/, '')}\n\n${section}`;
       } else {
-        const rest = doc.slice(at + 1).search(/^## /m);
-        updated = doc.slice(0, at) + section + (rest < 0 ? '' : `\n${doc.slice(at + 1 + rest)}`);
+        const rest = doc.slice(start + 1).search(/^## /m);
+        updated = doc.slice(0, start) + section + (rest < 0 ? '' : `\n${doc.slice(start + 1 + rest)}`);
       }
       fs.writeFileSync(docFile, updated);
       say(`figures written to ${docFile}`);
+    }
+    if (!withinBudget) {
+      console.error(`page bench: the page weighs ${size.gzip} bytes gzip, over its budget of ${WeightBudget}`);
+      process.exitCode = 1;
+    }
+    for (const one of measured) {
+      if (one.same) continue;
+      console.error(`page bench: ${one.name} draws other pixels than the hand-written page`);
+      process.exitCode = 1;
     }
   } finally {
     await server.close();

@@ -95,6 +95,9 @@ ScenePicture picture;
 Matrix4 projection = Matrix4Identity();
 int32_t viewportWidth = 0;
 int32_t viewportHeight = 1;
+// The square never turns: its matrix goes to its program again only after
+// a new projection or a new program (a context built again).
+bool squareMatrixStale = true;
 
 GLuint CompileShader(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -182,6 +185,11 @@ void UploadPicture(const ScenePicture& shown) {
 // Everything the context holds: lasting state, the tube's and the square's
 // buffers, both programs and an empty texture for the picture.
 void BuildContextObjects() {
+    // The programs first: a browser compiles them while the tube is built,
+    // and the first question about them (a uniform's place) waits for less.
+    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
+    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
+
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepthf(1.0f);
     glEnable(GL_DEPTH_TEST);
@@ -190,12 +198,11 @@ void BuildContextObjects() {
 
     BuildTubeBuffers();
     BuildSquareBuffer();
-    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
     scene.shapeTransform = glGetUniformLocation(scene.shapeProgram, "transform");
-    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
     scene.pictureTransform = glGetUniformLocation(scene.pictureProgram, "transform");
     glUseProgram(scene.pictureProgram);
     glUniform1i(glGetUniformLocation(scene.pictureProgram, "picture"), 0);
+    squareMatrixStale = true;
 
     glGenTextures(1, &scene.picture);
     backgroundTexture = scene.picture;
@@ -238,11 +245,11 @@ void ResizeWebGlScene(int32_t width, int32_t height) {
     viewportHeight = height;
     glViewport(0, 0, width, height);
     projection = SceneProjection(width, height);
+    squareMatrixStale = true;
 }
 
 void DrawWebGlScene() {
     const Matrix4 turned = Matrix4Product(projection, ShapeModelView(elapsedTime));
-    const Matrix4 still = Matrix4Product(projection, SquareModelView());
 
     // Mask pass: every fragment of the shape, hidden or not, marks 1. Colour
     // and depth are written too, as on the GL 1.1 path, and wiped after.
@@ -259,10 +266,15 @@ void DrawWebGlScene() {
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glUseProgram(scene.pictureProgram);
-    glUniformMatrix4fv(scene.pictureTransform, 1, GL_FALSE, still.m);
+    if (squareMatrixStale) {
+        const Matrix4 still = Matrix4Product(projection, SquareModelView());
+        glUniformMatrix4fv(scene.pictureTransform, 1, GL_FALSE, still.m);
+        squareMatrixStale = false;
+    }
+    // The square's array stays bound until the next frame binds the tube's:
+    // nothing else draws in between.
     glBindVertexArray(scene.squareArray);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glBindVertexArray(0);
 }
 
 bool ReplaceWebGlPicture(const char* fileName) {

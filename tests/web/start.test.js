@@ -1,0 +1,66 @@
+// What the page costs a visitor before its first frame: the bytes it
+// downloads, and the browser's WebGL work at the start, which is one context
+// and none of WebGL's extensions.
+'use strict';
+
+const { describe, it } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const web = require('./support.js');
+
+// Everything but the picture, as a server sends it with gzip at its best.
+const WeightBudget = 32 * 1024;
+const PageFiles = ['index.html', 'page.js', 'page.css', 'quorrelin.js', 'quorrelin.wasm'];
+
+// Installed before the page's scripts: every WebGL 2 context a canvas hands
+// out, told apart, and every extension asked of one.
+function watchWebGl() {
+  window.webGlSeen = { contexts: [], extensions: [] };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    const context = getContext.apply(this, args);
+    if (args[0] === 'webgl2' && context && !window.webGlSeen.contexts.includes(context))
+      window.webGlSeen.contexts.push(context);
+    return context;
+  };
+  const getExtension = WebGL2RenderingContext.prototype.getExtension;
+  WebGL2RenderingContext.prototype.getExtension = function (name) {
+    window.webGlSeen.extensions.push(name);
+    return getExtension.call(this, name);
+  };
+}
+
+describe('the page\'s start', () => {
+  it(`weighs at most ${WeightBudget / 1024} KiB with gzip, without the picture`, () => {
+    const sizes = PageFiles.map((name) => {
+      const bytes = fs.readFileSync(path.join(web.pageDir, name));
+      return [name, zlib.gzipSync(bytes, { level: 9 }).length];
+    });
+    const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+    assert.ok(total <= WeightBudget, `${total} bytes: ${sizes.map((entry) => entry.join(' ')).join(', ')}`);
+  });
+
+  it('makes one WebGL 2 context, its trial of WebGL 2 included, and enables no extension', async () => {
+    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+    const browser = await web.launchBrowser();
+    try {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(watchWebGl);
+      await page.goto(server.url);
+      await web.waitForFrames(page, 10);
+      const seen = await page.evaluate(() => ({
+        contexts: window.webGlSeen.contexts.length,
+        demo: window.webGlSeen.contexts[0] === document.getElementById('canvas').getContext('webgl2'),
+        extensions: window.webGlSeen.extensions,
+      }));
+      assert.equal(seen.contexts, 1);
+      assert.ok(seen.demo, 'the one context is not the canvas\'s');
+      assert.deepEqual(seen.extensions, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});

@@ -1,0 +1,47 @@
+// Writes a page's script or style without what is there for its readers
+// alone (comments, layout, long local names): the page weighs that much less.
+//   node tools/minify.js TERSER_JS IN OUT
+// A script (the page's own, or the module's glue from Emscripten) is parsed
+// (acorn, found through NODE_PATH), its local names shortened and printed
+// again, compact, by the terser that Emscripten ships (TERSER_JS), the one
+// it prints its glue with. Global names and properties stay as they are, so
+// the page and the module still find each other. A style loses its
+// comments and the white space that separates nothing. What cannot be
+// parsed fails the build rather than being copied unchanged. IN and OUT may
+// be the same file.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+
+const [terserFile, input, output] = process.argv.slice(2);
+if (!output) {
+  process.stderr.write('usage: node tools/minify.js TERSER_JS IN OUT\n');
+  process.exit(2);
+}
+const source = fs.readFileSync(input, 'utf8');
+
+function script(text) {
+  const acorn = require('acorn');
+  const terser = require(path.resolve(terserFile));
+  const tree = terser.AST_Node.from_mozilla_ast(acorn.parse(text, { ecmaVersion: 2020, sourceType: 'script' }));
+  tree.figure_out_scope({});
+  // Short names go to the letters the text already uses most, which gzip likes.
+  tree.compute_char_frequency({});
+  tree.mangle_names({});
+  return `${tree.print_to_string({ beautify: false })}\n`;
+}
+
+// Spaces only where a space separates two values or words; the page's
+// style has no strings that hold comment marks, braces or semicolons.
+function style(text) {
+  return `${text
+    .replace(/\/\*[\s\S]*?\*\//g, '')
+    .replace(/\s+/g, ' ')
+    .replace(/\s*([{};,>])\s*/g, '$1')
+    .replace(/;}/g, '}')
+    .trim()}\n`;
+}
+
+const minified = path.extname(input) === '.css' ? style(source) : script(source);
+fs.writeFileSync(output, minified);
