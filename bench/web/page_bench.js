@@ -342,9 +342,10 @@ async function main() {
 Measured by \`bash bench/web/page_bench.sh ${runs}\` on ${when} UTC, on
 ${machine}, in ${measured.map((one) => one.name).join(' and ')}, headless,
 with software WebGL 2 (Chromium's SwiftShader; Firefox on Mesa's llvmpipe
-through a virtual display). The machine is shared: other builds and test
-runs go on beside the benchmark, so the times in milliseconds are noisy and
-the ratios, from runs that alternate, are the figures to read. The pages are
+through a virtual display). Other builds and tests may run beside the
+benchmark (the load average says how busy the machine was), so the times in
+milliseconds are noisy and the ratios, from runs that alternate, are the
+figures to read. The pages are
 served on 127.0.0.1 and opened as a new user would (fresh profile, nothing
 cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of 1.
 
