@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
+#include "texture/rgba_picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -67,36 +68,29 @@ bool ReadWithOurReader(const char* path, char (&reason)[256]) {
     return true;
 }
 
-// SDL's surface (top row first, any pixel format) into the texture's rows.
+// SDL's surface (top row first, any pixel format) into the texture's rows,
+// as the page hands over what the browser decoded.
 bool TakeSurface(SDL_Surface* decoded, char (&reason)[256]) {
-    if (!PictureFits(decoded->w, decoded->h)) {
+    if (!PictureFitsBlock(decoded->w, decoded->h)) {
         SayTooLarge(decoded->w, decoded->h, reason);
         SDL_FreeSurface(decoded);
         return false;
     }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    // Bytes red, green, blue, alpha whatever the machine's byte order; four
+    // bytes a pixel leave no padding between rows.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (rgb == nullptr) {
+    if (rgba == nullptr) {
         std::snprintf(reason, sizeof reason, "SDL cannot convert the picture (SDL: %s)",
                       SDL_GetError());
         return false;
     }
-    const size_t width = static_cast<size_t>(rgb->w);
-    const size_t rows = static_cast<size_t>(rgb->h);
-    const size_t rowSize = (3 * width + 3) / 4 * 4;
-    uint8_t* block = static_cast<uint8_t*>(AllocateMemory(rowSize * rows));
-    SDL_LockSurface(rgb);
-    const uint8_t* source = static_cast<const uint8_t*>(rgb->pixels);
-    for (size_t row = 0; row < rows; ++row) {
-        uint8_t* target = block + (rows - 1 - row) * rowSize;
-        std::memcpy(target, source + row * static_cast<size_t>(rgb->pitch), 3 * width);
-        std::memset(target + 3 * width, 0, rowSize - 3 * width);
-    }
-    SDL_UnlockSurface(rgb);
-    preparedWidth = rgb->w;
-    preparedHeight = rgb->h;
-    preparedPixels = block;
-    SDL_FreeSurface(rgb);
+    SDL_LockSurface(rgba);
+    preparedPixels = BlockFromRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h);
+    SDL_UnlockSurface(rgba);
+    preparedWidth = rgba->w;
+    preparedHeight = rgba->h;
+    SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -174,7 +168,7 @@ bool PreparePicture(const char* path, char (&reason)[256]) {
     if (got < 0)
         return Refuse(file, reason, std::strerror(errno));
     const PictureProbe probe = ProbePicture(start, static_cast<size_t>(got));
-    if (probe.sizeKnown && !PictureFits(probe.width, probe.height)) {
+    if (probe.sizeKnown && !PictureFitsBlock(probe.width, probe.height)) {
         SayTooLarge(probe.width, probe.height, reason);
         close(file);
         return false;

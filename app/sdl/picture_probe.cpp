@@ -99,14 +99,3 @@ PictureProbe ProbePicture(const uint8_t* bytes, size_t count) {
         return ProbeJpeg(bytes, count);
     return {PictureKind::Unknown, false, 0, 0};
 }
-
-bool PictureFits(int64_t width, int64_t height) {
-    if (width < 1 || height < 1)
-        return false;
-    // Each bound on its own first, so that the product stays far below 2^63.
-    const int64_t cap = static_cast<int64_t>(MaxBitmapBlock);
-    if (width > cap || height > cap)
-        return false;
-    const int64_t rowSize = (3 * width + 3) / 4 * 4;
-    return rowSize * height <= cap;
-}

@@ -29,7 +29,5 @@ constexpr size_t ProbeBytes = 64 * 1024;
 // From the file's first count bytes (fewer when the file is shorter).
 PictureProbe ProbePicture(const uint8_t* bytes, size_t count);
 
-// Whether a picture of this size may be shown: at least 1 x 1, and its
-// pixels, as the texture is handed them (3 bytes each, rows padded to 4),
-// within the BMP reader's cap of MaxBitmapBlock bytes.
-bool PictureFits(int64_t width, int64_t height);
+// Whether the size it gives may be shown is PictureFitsBlock's to say
+// (texture/rgba_picture.h), as for the page's pictures.

@@ -21,12 +21,17 @@ TEST(RgbaPicture, FitsTheReadersCapAndNotOneRowOrPixelMore) {
         {0, 10, false},
         {10, 0, false},
         {-1, 10, false},
+        {8192, 8192, true},
+        {10000, 10000, false},
+        {4, 22369621, true},  // 12-byte rows: 268435452 bytes
+        {4, 22369622, false}, // 268435464 bytes
         {8192, 10922, true},  // 24576-byte rows: 268419072 bytes
         {8192, 10923, false}, // 268443648 bytes
         {1, 67108864, true},  // 4-byte rows: exactly 256 MiB
         {1, 67108865, false},
         {89478485, 1, true},  // 268435455 bytes, padded to 268435456
         {89478486, 1, false}, // padded to 268435460
+        {int64_t{1} << 40, 1, false},
         {int64_t{1} << 40, int64_t{1} << 40, false},
     };
     for (const Case& c : cases)

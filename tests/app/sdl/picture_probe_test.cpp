@@ -150,20 +150,4 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"oneByte", Bytes{'B'}, PictureKind::Unknown, false, 0, 0}),
     [](const ::testing::TestParamInfo<ProbeRow>& row) { return std::string(row.param.name); });
 
-TEST(PictureFitsTest, TheReadersCapOnTheTexturesPixels) {
-    EXPECT_TRUE(PictureFits(1, 1));
-    EXPECT_TRUE(PictureFits(8192, 8192));
-    EXPECT_FALSE(PictureFits(10000, 10000));
-    EXPECT_FALSE(PictureFits(0, 1));
-    EXPECT_FALSE(PictureFits(1, 0));
-    EXPECT_FALSE(PictureFits(-4, 4));
-    // Rows of 4 pixels take 12 bytes: 256 MiB / 12 rows fit, one more does not.
-    EXPECT_TRUE(PictureFits(4, 22369621));
-    EXPECT_FALSE(PictureFits(4, 22369622));
-    // A row of 1 pixel is padded to 4 bytes.
-    EXPECT_TRUE(PictureFits(1, 67108864));
-    EXPECT_FALSE(PictureFits(1, 67108865));
-    EXPECT_FALSE(PictureFits(int64_t{1} << 40, 1));
-}
-
 } // namespace
