@@ -11,6 +11,12 @@ uint64_t PadTo4(uint64_t size) {
 
 } // namespace
 
+bool ReaderTakesPixels(uint32_t bitCount, uint32_t compression) {
+    return (bitCount == 24 && compression == CompressionNone) ||
+           (bitCount == 32 &&
+            (compression == CompressionNone || compression == CompressionBitFields));
+}
+
 bool DecideBitmapLayout(const uint8_t (&headers)[HeadersSize], BitmapLayout& layout) {
     const uint8_t* info = headers + FileHeaderSize;
     const uint32_t offBits = ReadLittle32(headers + 10);
@@ -25,10 +31,7 @@ bool DecideBitmapLayout(const uint8_t (&headers)[HeadersSize], BitmapLayout& lay
     // Shorter headers (OS/2) put other fields where these are read.
     if (infoSize < InfoHeaderSize)
         return false;
-    const bool rgb24 = bitCount == 24 && compression == CompressionNone;
-    const bool rgb32 =
-        bitCount == 32 && (compression == CompressionNone || compression == CompressionBitFields);
-    if (!rgb24 && !rgb32)
+    if (!ReaderTakesPixels(bitCount, compression))
         return false;
 
     // Widened before negating: the most negative height has no positive twin.

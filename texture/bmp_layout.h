@@ -32,6 +32,10 @@ struct BitmapLayout {
     uint8_t redShift, greenShift, blueShift;
 };
 
+// The pixel kinds the reader converts: 24 bits uncompressed, 32 bits
+// uncompressed or with channel masks (BI_BITFIELDS).
+bool ReaderTakesPixels(uint32_t bitCount, uint32_t compression);
+
 // Decides from the 54 header bytes whether the file can be read, and how.
 // False for every file outside what the reader converts.
 bool DecideBitmapLayout(const uint8_t (&headers)[HeadersSize], BitmapLayout& layout);

@@ -35,9 +35,7 @@ PictureProbe ProbeBmp(const uint8_t* bytes, size_t count) {
     const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
     const uint32_t bitCount = ReadLittle16(info + 14);
     const uint32_t compression = ReadLittle32(info + 16);
-    // The kinds the reader converts: the same test as its own.
-    const bool ours = (bitCount == 24 && compression == 0) ||
-                      (bitCount == 32 && (compression == 0 || compression == 3));
+    const bool ours = ReaderTakesPixels(bitCount, compression);
     return Sized(ours ? PictureKind::ReaderBmp : PictureKind::OtherBmp, width, height);
 }
 
