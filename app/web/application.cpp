@@ -69,6 +69,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinPictureFits(double width, double he
     return PictureFitsBlock(static_cast<int64_t>(width), static_cast<int64_t>(height)) ? 1 : 0;
 }
 
+// Whether the reader converts a BMP of this bit count and compression: the
+// page sends those to it and lets the browser decode the others.
+extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinReaderTakes(uint32_t bitCount, uint32_t compression) {
+    return ReaderTakesPixels(bitCount, compression) ? 1 : 0;
+}
+
 // The cap on a picture's block in bytes, for the page's message.
 extern "C" EMSCRIPTEN_KEEPALIVE double QuorrelinPictureCap() {
     return static_cast<double>(MaxBitmapBlock);

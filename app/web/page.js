@@ -348,14 +348,12 @@
     }
     return null;
   }
-  // The BMPs the reader converts, by their header: 24 bits, or 32 bits
-  // plain or with channel masks; one too short to tell is the reader's too.
-  function readerTakes(b) {
+  // The BMPs the reader converts, by their header, as the reader itself
+  // decides; one too short to tell is the reader's too.
+  function readerTakes(module, b) {
     if (text(b, 0, 2) !== 'BM') return false;
     if (b.length < 54) return true;
-    var bits = u16(b, 28);
-    var compression = u32(b, 30);
-    return u32(b, 14) >= 40 && ((bits === 24 && compression === 0) || (bits === 32 && (compression === 0 || compression === 3)));
+    return u32(b, 14) >= 40 && module._QuorrelinReaderTakes(u16(b, 28), u32(b, 30)) === 1;
   }
 
   function stillOurs(module) { return running && !ended && module === window.Module; }
@@ -423,7 +421,7 @@
       var size = statedSize(bytes);
       if (size && !module._QuorrelinPictureFits(size[0], size[1]) && size[0] > 0 && size[1] > 0) {
         tooLarge(module, file, size[0] + ' × ' + size[1] + ' pixels');
-      } else if (readerTakes(bytes)) {
+      } else if (readerTakes(module, bytes)) {
         readWithReader(module, file);
       } else if (file.size > module._QuorrelinPictureCap()) {
         tooLarge(module, file, Math.ceil(file.size / 1048576) + ' MiB');
