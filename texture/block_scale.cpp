@@ -1,0 +1,67 @@
+#include "texture/block_scale.h"
+
+#include "core/memory.h"
+
+#include <cstddef>
+
+namespace {
+
+size_t RowSize(int32_t width) {
+    return (3 * static_cast<size_t>(width) + 3) & ~size_t{3};
+}
+
+// The first source pixel that output pixel `at` of `to` covers, of `from`
+// in all; the last one covered is the next one's first, less one.
+int32_t SpanStart(int32_t at, int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<int64_t>(at) * from / to);
+}
+
+} // namespace
+
+BlockSize FittedBlockSize(int32_t width, int32_t height, int32_t maxSide) {
+    if (width <= maxSide && height <= maxSide)
+        return BlockSize{width, height};
+    // The longer side becomes maxSide; the other keeps the ratio, in whole
+    // arithmetic so that no rounding of a float lets it pass maxSide.
+    const bool wide = width >= height;
+    const int64_t longer = wide ? width : height;
+    const int64_t shorter = wide ? height : width;
+    int64_t scaled = (shorter * maxSide * 2 + longer) / (2 * longer);
+    if (scaled < 1)
+        scaled = 1;
+    const auto other = static_cast<int32_t>(scaled);
+    return wide ? BlockSize{maxSide, other} : BlockSize{other, maxSide};
+}
+
+uint8_t* ScaledBlock(const uint8_t* block, int32_t width, int32_t height, BlockSize to) {
+    const size_t fromRow = RowSize(width);
+    const size_t toRow = RowSize(to.width);
+    auto* scaled = static_cast<uint8_t*>(AllocateMemory(toRow * static_cast<size_t>(to.height)));
+    // Row order needs no care: both blocks are bottom row first.
+    for (int32_t y = 0; y < to.height; ++y) {
+        const int32_t rowsFrom = SpanStart(y, height, to.height);
+        const int32_t rowsTo = SpanStart(y + 1, height, to.height);
+        uint8_t* out = scaled + static_cast<size_t>(y) * toRow;
+        for (int32_t x = 0; x < to.width; ++x) {
+            const int32_t columnsFrom = SpanStart(x, width, to.width);
+            const int32_t columnsTo = SpanStart(x + 1, width, to.width);
+            // At most 2^31 source pixels of 255 each: a 64-bit sum holds them.
+            uint64_t sum[3] = {0, 0, 0};
+            for (int32_t sy = rowsFrom; sy < rowsTo; ++sy) {
+                const uint8_t* in = block + static_cast<size_t>(sy) * fromRow;
+                for (int32_t sx = columnsFrom; sx < columnsTo; ++sx)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += in[3 * static_cast<size_t>(sx) + static_cast<size_t>(c)];
+            }
+            const uint64_t count = static_cast<uint64_t>(rowsTo - rowsFrom) *
+                                   static_cast<uint64_t>(columnsTo - columnsFrom);
+            for (int c = 0; c < 3; ++c)
+                out[3 * static_cast<size_t>(x) + static_cast<size_t>(c)] =
+                    static_cast<uint8_t>((sum[c] + count / 2) / count);
+        }
+        // The padding is defined, so that no uninitialised byte reaches the GPU.
+        for (size_t pad = 3 * static_cast<size_t>(to.width); pad < toRow; ++pad)
+            out[pad] = 0;
+    }
+    return scaled;
+}
