@@ -17,8 +17,24 @@
 #include "texture/required_bitmap.h"
 
 #include <GLES3/gl3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cstddef>
+
+// The context's GL_MAX_TEXTURE_SIZE, or 0 when it answers nothing. In the
+// browser asked of WebGL itself: Emscripten's glGetIntegerv brings a getter
+// for every name into the page's script, a sixtieth of what the page weighs.
+#ifdef __EMSCRIPTEN__
+EM_JS(GLint, MaxTextureSize, (), { return GLctx.getParameter(0x0D33) || 0; });
+#else
+GLint MaxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+#endif
 
 namespace {
 
@@ -252,8 +268,7 @@ void BuildContextObjects() {
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    GLint maxTextureSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    const GLint maxTextureSize = MaxTextureSize();
     // A lost context answers nothing; the limit is asked again when it is back.
     scene.maxPictureSide = maxTextureSize > 0 && maxTextureSize < MaxPictureSide
                                ? static_cast<int32_t>(maxTextureSize)

@@ -26,27 +26,21 @@ void Append(Message& message, const char* text) {
     message.text[message.length] = '\0';
 }
 
-// The driver's log (a shader's or the program's) after a label, or nothing
-// when the driver wrote none.
-void AppendLog(Message& message, const char* label, GLuint object, bool isShader) {
-    GLint size = 0;
-    if (isShader)
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &size);
-    else
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &size);
-    const size_t room = MessageSize - 1 - message.length;
-    if (size <= 1 || room <= std::strlen(label) + 1)
-        return;
+// The driver's log of a shader or the program, after a label; nothing
+// where the driver wrote none (a shader that compiled without a warning).
+using LogReader = void (*)(GLuint object, GLsizei room, GLsizei* written, GLchar* log);
+void AppendLog(Message& message, const char* label, GLuint object, LogReader read) {
+    const size_t before = message.length;
     Append(message, label);
-    const auto logRoom = static_cast<GLsizei>(MessageSize - 1 - message.length);
+    const auto room = static_cast<GLsizei>(MessageSize - message.length);
     GLsizei written = 0;
-    if (isShader)
-        glGetShaderInfoLog(object, logRoom, &written, message.text + message.length);
-    else
-        glGetProgramInfoLog(object, logRoom, &written, message.text + message.length);
-    if (written < 0)
-        written = 0;
-    message.length += static_cast<size_t>(written);
+    if (room > 1)
+        read(object, room, &written, message.text + message.length);
+    if (written <= 0) {
+        message.length = before;
+    } else {
+        message.length += static_cast<size_t>(written);
+    }
     message.text[message.length] = '\0';
 }
 
@@ -55,12 +49,6 @@ GLuint StartShader(GLenum kind, const char* source) {
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     return shader;
-}
-
-bool Compiled(GLuint shader) {
-    GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    return status == GL_TRUE;
 }
 
 } // namespace
@@ -89,11 +77,9 @@ bool FinishProgram(StartedProgram& started, const char* what) {
         Append(message, "Unable to build ");
         Append(message, what);
         Append(message, ": the graphics driver refused them.");
-        if (!Compiled(started.vertexShader))
-            AppendLog(message, "\n\nVertex shader:\n", started.vertexShader, true);
-        if (!Compiled(started.fragmentShader))
-            AppendLog(message, "\n\nFragment shader:\n", started.fragmentShader, true);
-        AppendLog(message, "\n\nLink:\n", started.program, false);
+        AppendLog(message, "\n\nVertex shader:\n", started.vertexShader, glGetShaderInfoLog);
+        AppendLog(message, "\n\nFragment shader:\n", started.fragmentShader, glGetShaderInfoLog);
+        AppendLog(message, "\n\nLink:\n", started.program, glGetProgramInfoLog);
         glDeleteProgram(started.program);
         started.program = 0;
         platform.showMessage(message.text, "Error", MessageOk | MessageIconError);

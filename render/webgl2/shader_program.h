@@ -16,7 +16,8 @@ struct StartedProgram {
 StartedProgram StartProgram(const char* vertexSource, const char* fragmentSource);
 
 // True when the program linked. Otherwise a box captioned "Error" names the
-// program (`what`, as "the picture's shaders") and gives the driver's logs
-// of whichever shader did not compile and of the link; the program is
-// deleted. Either way the shaders go: a linked program keeps what it needs.
+// program (`what`, as "the picture's shaders") and gives the driver's log of
+// each shader it wrote one for (those that did not compile) and of the
+// link; the program is deleted. Either way the shaders go: a linked program
+// keeps what it needs.
 bool FinishProgram(StartedProgram& started, const char* what);
