@@ -3,6 +3,7 @@
 #include "core/memory.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -36,32 +37,29 @@ BlockSize FittedBlockSize(int32_t width, int32_t height, int32_t maxSide) {
 uint8_t* ScaledBlock(const uint8_t* block, int32_t width, int32_t height, BlockSize to) {
     const size_t fromRow = RowSize(width);
     const size_t toRow = RowSize(to.width);
-    auto* scaled = static_cast<uint8_t*>(AllocateMemory(toRow * static_cast<size_t>(to.height)));
-    // Row order needs no care: both blocks are bottom row first.
+    const size_t size = toRow * static_cast<size_t>(to.height);
+    auto* scaled = static_cast<uint8_t*>(AllocateMemory(size));
+    // The padding is defined, so that no uninitialised byte reaches the GPU.
+    std::memset(scaled, 0, size);
+    // Row order needs no care: both blocks are bottom row first. Each byte
+    // of the output (one channel of one pixel) on its own.
     for (int32_t y = 0; y < to.height; ++y) {
         const int32_t rowsFrom = SpanStart(y, height, to.height);
         const int32_t rowsTo = SpanStart(y + 1, height, to.height);
-        uint8_t* out = scaled + static_cast<size_t>(y) * toRow;
-        for (int32_t x = 0; x < to.width; ++x) {
-            const int32_t columnsFrom = SpanStart(x, width, to.width);
-            const int32_t columnsTo = SpanStart(x + 1, width, to.width);
+        for (int32_t x = 0; x < 3 * to.width; ++x) {
+            const int32_t columnsFrom = SpanStart(x / 3, width, to.width);
+            const int32_t columnsTo = SpanStart(x / 3 + 1, width, to.width);
             // At most 2^31 source pixels of 255 each: a 64-bit sum holds them.
-            uint64_t sum[3] = {0, 0, 0};
-            for (int32_t sy = rowsFrom; sy < rowsTo; ++sy) {
-                const uint8_t* in = block + static_cast<size_t>(sy) * fromRow;
+            uint64_t sum = 0;
+            for (int32_t sy = rowsFrom; sy < rowsTo; ++sy)
                 for (int32_t sx = columnsFrom; sx < columnsTo; ++sx)
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += in[3 * static_cast<size_t>(sx) + static_cast<size_t>(c)];
-            }
+                    sum += block[static_cast<size_t>(sy) * fromRow + 3 * static_cast<size_t>(sx) +
+                                 static_cast<size_t>(x % 3)];
             const uint64_t count = static_cast<uint64_t>(rowsTo - rowsFrom) *
                                    static_cast<uint64_t>(columnsTo - columnsFrom);
-            for (int c = 0; c < 3; ++c)
-                out[3 * static_cast<size_t>(x) + static_cast<size_t>(c)] =
-                    static_cast<uint8_t>((sum[c] + count / 2) / count);
+            scaled[static_cast<size_t>(y) * toRow + static_cast<size_t>(x)] =
+                static_cast<uint8_t>((sum + count / 2) / count);
         }
-        // The padding is defined, so that no uninitialised byte reaches the GPU.
-        for (size_t pad = 3 * static_cast<size_t>(to.width); pad < toRow; ++pad)
-            out[pad] = 0;
     }
     return scaled;
 }

@@ -213,9 +213,8 @@ void TellRefusedPicture(const ScenePicture& refused, GLenum error, const char* c
     text = JoinCountedStrings(text, CountedFromInteger(refused.width));
     text = JoinCountedStrings(text, MakeCountedString(" x "));
     text = JoinCountedStrings(text, CountedFromInteger(refused.height));
-    text = JoinCountedStrings(text, MakeCountedString(" pixels: the graphics card said 0x"));
+    text = JoinCountedStrings(text, MakeCountedString(" pixels: GL error 0x"));
     text = JoinCountedStrings(text, CountedFromHex(error, 4));
-    text = JoinCountedStrings(text, MakeCountedString(" to it."));
     CopyToBuffer(text, textBuffer);
     platform.showMessage(textBuffer, caption, MessageOk | MessageIconError);
 }

@@ -3,45 +3,32 @@
 #include "core/platform.h"
 
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
-// The box's text: what failed, then the driver's words, cut to what a box
-// can show.
-constexpr size_t MessageSize = 2048;
+// The box's text: what failed, then the driver's words, as much of them as
+// this holds. Kept out of the stack: it may be long.
+char message[2048];
+size_t length = 0;
 
-struct Message {
-    char text[MessageSize];
-    size_t length;
-};
-
-void Append(Message& message, const char* text) {
-    const size_t room = MessageSize - 1 - message.length;
-    size_t count = std::strlen(text);
-    if (count > room)
-        count = room;
-    std::memcpy(message.text + message.length, text, count);
-    message.length += count;
-    message.text[message.length] = '\0';
+void Append(const char* text) {
+    while (*text != '\0' && length + 1 < sizeof message)
+        message[length++] = *text++;
+    message[length] = '\0';
 }
 
-// The driver's log of a shader or the program, after a label; nothing
-// where the driver wrote none (a shader that compiled without a warning).
 using LogReader = void (*)(GLuint object, GLsizei room, GLsizei* written, GLchar* log);
-void AppendLog(Message& message, const char* label, GLuint object, LogReader read) {
-    const size_t before = message.length;
-    Append(message, label);
-    const auto room = static_cast<GLsizei>(MessageSize - message.length);
+
+// The driver's log of a shader or of the program, after a label; nothing
+// where the driver wrote none (a shader that compiled without a warning).
+void AppendLog(const char* label, GLuint object, LogReader read) {
+    const size_t before = length;
+    Append(label);
     GLsizei written = 0;
-    if (room > 1)
-        read(object, room, &written, message.text + message.length);
-    if (written <= 0) {
-        message.length = before;
-    } else {
-        message.length += static_cast<size_t>(written);
-    }
-    message.text[message.length] = '\0';
+    if (length + 1 < sizeof message)
+        read(object, static_cast<GLsizei>(sizeof message - length), &written, message + length);
+    length = written > 0 ? length + static_cast<size_t>(written) : before;
+    message[length] = '\0';
 }
 
 GLuint StartShader(GLenum kind, const char* source) {
@@ -70,19 +57,16 @@ bool FinishProgram(StartedProgram& started, const char* what) {
     GLint linked = GL_FALSE;
     glGetProgramiv(started.program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        // Kept out of the stack: the message may be long.
-        static Message message;
-        message.length = 0;
-        message.text[0] = '\0';
-        Append(message, "Unable to build ");
-        Append(message, what);
-        Append(message, ": the graphics driver refused them.");
-        AppendLog(message, "\n\nVertex shader:\n", started.vertexShader, glGetShaderInfoLog);
-        AppendLog(message, "\n\nFragment shader:\n", started.fragmentShader, glGetShaderInfoLog);
-        AppendLog(message, "\n\nLink:\n", started.program, glGetProgramInfoLog);
+        length = 0;
+        Append("Unable to build ");
+        Append(what);
+        Append(": the graphics driver refused them.");
+        AppendLog("\n\nVertex shader:\n", started.vertexShader, glGetShaderInfoLog);
+        AppendLog("\n\nFragment shader:\n", started.fragmentShader, glGetShaderInfoLog);
+        AppendLog("\n\nLink:\n", started.program, glGetProgramInfoLog);
         glDeleteProgram(started.program);
         started.program = 0;
-        platform.showMessage(message.text, "Error", MessageOk | MessageIconError);
+        platform.showMessage(message, "Error", MessageOk | MessageIconError);
     }
     // A linked program keeps what it was linked from.
     glDeleteShader(started.vertexShader);

@@ -184,7 +184,7 @@ describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
       const shown = await web.nextMessage(page);
       await page.evaluate(() => { window.refuseTextures = false; });
       assert.equal(shown.caption, 'Picture');
-      assert.match(shown.text, /^Unable to make a texture of 96 x 48 pixels: the graphics card said 0x0501 to it\.$/);
+      assert.match(shown.text, /^Unable to make a texture of 96 x 48 pixels: GL error 0x0501$/);
       assert.equal(await dropOutcome(page), 'refused');
       await web.dismissMessage(page);
       assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
