@@ -10,6 +10,7 @@
 #include "mesh/tube_mesh.h"
 #include "render/matrix.h"
 #include "render/scene_constants.h"
+#include "render/webgl2/context_queries.h"
 #include "render/webgl2/scene_matrices.h"
 #include "render/webgl2/shader_program.h"
 #include "texture/block_scale.h"
@@ -17,24 +18,8 @@
 #include "texture/required_bitmap.h"
 
 #include <GLES3/gl3.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
 
 #include <cstddef>
-
-// The context's GL_MAX_TEXTURE_SIZE, or 0 when it answers nothing. In the
-// browser asked of WebGL itself: Emscripten's glGetIntegerv brings a getter
-// for every name into the page's script, a sixtieth of what the page weighs.
-#ifdef __EMSCRIPTEN__
-EM_JS(GLint, MaxTextureSize, (), { return GLctx.getParameter(0x0D33) || 0; });
-#else
-GLint MaxTextureSize() {
-    GLint size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    return size;
-}
-#endif
 
 namespace {
 
@@ -267,7 +252,7 @@ void BuildContextObjects() {
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    const GLint maxTextureSize = MaxTextureSize();
+    const GLint maxTextureSize = ContextMaxTextureSize();
     // A lost context answers nothing; the limit is asked again when it is back.
     scene.maxPictureSide = maxTextureSize > 0 && maxTextureSize < MaxPictureSide
                                ? static_cast<int32_t>(maxTextureSize)

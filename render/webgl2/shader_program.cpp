@@ -1,6 +1,7 @@
 #include "render/webgl2/shader_program.h"
 
 #include "core/platform.h"
+#include "render/webgl2/context_queries.h"
 
 #include <cstddef>
 
@@ -54,9 +55,7 @@ StartedProgram StartProgram(const char* vertexSource, const char* fragmentSource
 bool FinishProgram(StartedProgram& started, const char* what) {
     // Only the link is asked: a shader that did not compile fails it too,
     // and each further question would wait for the driver again.
-    GLint linked = GL_FALSE;
-    glGetProgramiv(started.program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
+    if (!ProgramLinked(started.program)) {
         length = 0;
         Append("Unable to build ");
         Append(what);
