@@ -18,10 +18,10 @@ const BufferCap = 4096;
 const SmallLimit = 2048;
 
 // Installed before the page's scripts: every texture's size the page asks
-// WebGL for, a limit reported in place of the context's own when
-// window.reportedLimit is set before the page runs (as here, through the
-// name of the test's own init script), and a switch that makes WebGL refuse
-// the next textures for real (a width no GPU takes).
+// WebGL for; `limit` (unless 0) reported as MAX_TEXTURE_SIZE in place of a
+// larger one of the context's own; and window.refuseTextures, which makes
+// WebGL refuse the textures asked for while it is set, for real (a width
+// no GPU takes).
 function watchTextures(limit) {
   window.textureSizes = [];
   const proto = WebGL2RenderingContext.prototype;
