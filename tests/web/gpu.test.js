@@ -99,19 +99,27 @@ async function showsPicture(page, colours) {
   web.assertShowsPicture(await web.framesOverTime(page, 3), colours);
 }
 
+// One browser for every case, each on a page of its own.
+let browser;
+before(async () => {
+  browser = await web.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
 describe('a GPU that takes textures of 2048 on a side at most', () => {
-  let server, browser, page, problems;
+  let server, page, problems;
   before(async () => {
     // The picture the page starts with wider than the limit, for the reader.
     server = await web.servePage({ 'background.bmp': quadrantBmp(web.quadrantColours, 3000, 750) });
-    browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url, {
       beforeLoad: `(${watchTextures})(${SmallLimit})`,
     }));
     await web.waitForFrames(page, 3);
   });
   after(async () => {
-    await browser?.close();
+    await page?.close();
     await server?.close();
   });
 
@@ -134,16 +142,15 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
 });
 
 describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
-  let server, browser, page, problems;
+  let server, page, problems;
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
-    browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${watchTextures})(0)` }));
     await web.waitForFrames(page, 3);
     await textureSizes(page);
   });
   after(async () => {
-    await browser?.close();
+    await page?.close();
     await server?.close();
   });
 
@@ -211,14 +218,6 @@ function breakPictureShader(breakLater) {
 }
 
 describe('shaders the driver refuses', () => {
-  let browser;
-  before(async () => {
-    browser = await web.launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-  });
-
   async function assertRefusedAndStopped(page) {
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'Error');
