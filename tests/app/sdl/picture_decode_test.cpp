@@ -168,18 +168,21 @@ std::string WritePng(const std::string& path, Rgb picture, int32_t exif) {
     return path;
 }
 
-// An uncompressed 24-bit TGA, stored top row first (descriptor bit 5).
-std::string WriteTga(const std::string& path, Rgb picture) {
+// An uncompressed 24-bit TGA, stored top row first (descriptor bit 5) or,
+// as the format's default, bottom row first.
+std::string WriteTga(const std::string& path, Rgb picture, bool topFirst) {
     std::string bytes(18, '\0');
     bytes[2] = 2; // true colour, uncompressed
     bytes[12] = char(picture.width & 0xFF), bytes[13] = char(picture.width >> 8);
     bytes[14] = char(picture.height & 0xFF), bytes[15] = char(picture.height >> 8);
     bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (int32_t y = 0; y < picture.height; ++y)
+    bytes[17] = topFirst ? 0x20 : 0;
+    for (int32_t row = 0; row < picture.height; ++row) {
+        const int32_t y = topFirst ? row : picture.height - 1 - row;
         for (int32_t x = 0; x < picture.width; ++x)
             for (int c = 2; c >= 0; --c)
                 bytes.push_back(char(picture.At(x, y)[c]));
+    }
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -296,10 +299,13 @@ TEST_F(PictureDecodeTest, CmykAndYcckJpegsShowTheirColours) {
 TEST_F(PictureDecodeTest, TgaIsReadByItsNameInAnyCase) {
     const Rgb upright = StoredQuadrants(orientations[0], 16, 8);
     for (const char* name : {"picture.tga", "PICTURE.TGA", "picture.Tga"}) {
-        SCOPED_TRACE(name);
-        Texels texels;
-        Prepare(WriteTga(Path(name), upright), texels);
-        ExpectUprightQuadrants(texels, 0);
+        for (bool topFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << name << (topFirst ? ", top" : ", bottom") << " row first");
+            Texels texels;
+            Prepare(WriteTga(Path(name), upright, topFirst), texels);
+            ExpectUprightQuadrants(texels, 0);
+        }
     }
 }
 
