@@ -80,7 +80,7 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
         ReleaseMemory(picture.block);
         picture.block = nullptr;
         std::snprintf(picture.reason, sizeof picture.reason,
-                      "not a picture the program can read (libjpeg: %s)", message);
+                      "not a picture the program can read (libjpeg: %.120s)", message);
         return;
     }
     jpeg_create_decompress(&info);
@@ -123,6 +123,6 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     if (errors.warning[0] != '\0')
         std::snprintf(picture.reason, sizeof picture.reason,
                       "the picture is damaged or cut short; what could not be read shows grey "
-                      "(libjpeg: %s)",
+                      "(libjpeg: %.120s)",
                       errors.warning);
 }

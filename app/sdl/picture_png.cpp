@@ -51,11 +51,11 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
             ReleaseMemory(picture.block);
             picture.block = nullptr;
             std::snprintf(picture.reason, sizeof picture.reason,
-                          "not a picture the program can read (libpng: %s)", messages.error);
+                          "not a picture the program can read (libpng: %.120s)", messages.error);
         } else {
             std::snprintf(picture.reason, sizeof picture.reason,
                           "the picture is damaged or cut short; what could not be read shows "
-                          "black (libpng: %s)",
+                          "black (libpng: %.120s)",
                           messages.error);
         }
         return;
@@ -95,5 +95,5 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (messages.warning[0] != '\0')
         std::snprintf(picture.reason, sizeof picture.reason,
-                      "the picture may be damaged (libpng: %s)", messages.warning);
+                      "the picture may be damaged (libpng: %.120s)", messages.warning);
 }
