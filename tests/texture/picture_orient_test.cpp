@@ -1,43 +1,15 @@
 // Pictures turned upright by their EXIF orientation, against the EXIF
-// standard's own table: for each value, the side of the shown picture that
-// the stored first row and the stored first column lie along.
+// standard's own table (tests/texture/exif_table.h).
 #include "texture/picture_orient.h"
 
 #include "core/memory.h"
+#include "tests/texture/exif_table.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-enum class Side { Top, Bottom, Left, Right };
-
-struct Orientation {
-    int32_t value;
-    Side firstRow, firstColumn;
-};
-
-// EXIF 2.3, tag 274: "the 0th row is the visual ..., the 0th column is the
-// visual ...".
-const Orientation orientations[] = {
-    {1, Side::Top, Side::Left},     {2, Side::Top, Side::Right},   {3, Side::Bottom, Side::Right},
-    {4, Side::Bottom, Side::Left},  {5, Side::Left, Side::Top},    {6, Side::Right, Side::Top},
-    {7, Side::Right, Side::Bottom}, {8, Side::Left, Side::Bottom},
-};
-
-// Where the stored pixel (x, y from the top left) is shown, in a shown
-// picture of shownWidth x shownHeight.
-void ShownAt(const Orientation& o, int32_t x, int32_t y, int32_t shownWidth, int32_t shownHeight,
-             int32_t& shownX, int32_t& shownY) {
-    if (o.firstRow == Side::Top || o.firstRow == Side::Bottom) {
-        shownY = o.firstRow == Side::Top ? y : shownHeight - 1 - y;
-        shownX = o.firstColumn == Side::Left ? x : shownWidth - 1 - x;
-    } else {
-        shownX = o.firstRow == Side::Left ? y : shownWidth - 1 - y;
-        shownY = o.firstColumn == Side::Top ? x : shownHeight - 1 - x;
-    }
-}
 
 size_t RowSize(int32_t width) {
     return (3 * static_cast<size_t>(width) + 3) / 4 * 4;
@@ -66,12 +38,12 @@ TEST(PictureOrient, EveryOrientationShowsEachStoredPixelWhereTheTableSays) {
             p[2] = static_cast<uint8_t>(Number(x, y));
         }
     }
-    for (const Orientation& o : orientations) {
+    for (const ExifOrientationRow& o : exifOrientations) {
         SCOPED_TRACE(testing::Message() << "orientation " << o.value);
         int32_t shownWidth = -1, shownHeight = -1;
         uint8_t* shown =
             OrientBlock(stored.data(), width, height, o.value, shownWidth, shownHeight);
-        const bool quarter = o.firstRow == Side::Left || o.firstRow == Side::Right;
+        const bool quarter = TurnsAQuarter(o);
         EXPECT_EQ(OrientationSwapsSides(o.value), quarter);
         if (o.value == 1) {
             // Nothing to turn: no copy.

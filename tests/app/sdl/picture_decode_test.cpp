@@ -7,6 +7,7 @@
 
 #include "core/memory.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/texture/exif_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,23 +43,10 @@ uint32_t QuadrantColour(int32_t x, int32_t y, int32_t width, int32_t height) {
     return quadrantColours[(2 * y >= height ? 2 : 0) + (2 * x >= width ? 1 : 0)];
 }
 
-// The EXIF standard's table for tag 274: which side of the shown picture
-// the stored first row and first column lie along.
-enum class Side { Top, Bottom, Left, Right };
-struct Orientation {
-    int32_t value;
-    Side firstRow, firstColumn;
-};
-const Orientation orientations[] = {
-    {1, Side::Top, Side::Left},     {2, Side::Top, Side::Right},   {3, Side::Bottom, Side::Right},
-    {4, Side::Bottom, Side::Left},  {5, Side::Left, Side::Top},    {6, Side::Right, Side::Top},
-    {7, Side::Right, Side::Bottom}, {8, Side::Left, Side::Bottom},
-};
-
 // What a camera stores for an upright shownWidth x shownHeight picture of
 // quadrants when it writes the orientation o instead of turning the pixels.
-Rgb StoredQuadrants(const Orientation& o, int32_t shownWidth, int32_t shownHeight) {
-    const bool quarter = o.firstRow == Side::Left || o.firstRow == Side::Right;
+Rgb StoredQuadrants(const ExifOrientationRow& o, int32_t shownWidth, int32_t shownHeight) {
+    const bool quarter = TurnsAQuarter(o);
     Rgb stored;
     stored.width = quarter ? shownHeight : shownWidth;
     stored.height = quarter ? shownWidth : shownHeight;
@@ -66,13 +54,7 @@ Rgb StoredQuadrants(const Orientation& o, int32_t shownWidth, int32_t shownHeigh
     for (int32_t y = 0; y < stored.height; ++y) {
         for (int32_t x = 0; x < stored.width; ++x) {
             int32_t sx = 0, sy = 0;
-            if (!quarter) {
-                sy = o.firstRow == Side::Top ? y : shownHeight - 1 - y;
-                sx = o.firstColumn == Side::Left ? x : shownWidth - 1 - x;
-            } else {
-                sx = o.firstRow == Side::Left ? y : shownWidth - 1 - y;
-                sy = o.firstColumn == Side::Top ? x : shownHeight - 1 - x;
-            }
+            ShownAt(o, x, y, shownWidth, shownHeight, sx, sy);
             const uint32_t colour = QuadrantColour(sx, sy, shownWidth, shownHeight);
             uint8_t* p = stored.At(x, y);
             p[0] = uint8_t(colour >> 16), p[1] = uint8_t(colour >> 8), p[2] = uint8_t(colour);
@@ -263,7 +245,7 @@ void ExpectUprightQuadrants(const Texels& texels, int tolerance) {
 }
 
 TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
-    for (const Orientation& o : orientations) {
+    for (const ExifOrientationRow& o : exifOrientations) {
         const Rgb stored = StoredQuadrants(o, 16, 8);
         for (const char* format : {"jpg", "png"}) {
             SCOPED_TRACE(testing::Message() << format << ", orientation " << o.value);
@@ -277,7 +259,7 @@ TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
         }
     }
     // Without an EXIF segment a picture stays as stored.
-    const Rgb sideways = StoredQuadrants(orientations[5], 16, 8);
+    const Rgb sideways = StoredQuadrants(exifOrientations[5], 16, 8);
     Texels texels;
     Prepare(WriteJpeg(Path("plain.jpg"), sideways, 0), texels);
     EXPECT_EQ(texels.width, 8);
@@ -286,7 +268,7 @@ TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
 }
 
 TEST_F(PictureDecodeTest, CmykAndYcckJpegsShowTheirColours) {
-    const Rgb upright = StoredQuadrants(orientations[0], 16, 8);
+    const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
     for (Ink ink : {Ink::AdobeCmyk, Ink::PlainCmyk, Ink::Ycck}) {
         SCOPED_TRACE(testing::Message() << "inks " << int(ink));
         Texels texels;
@@ -297,7 +279,7 @@ TEST_F(PictureDecodeTest, CmykAndYcckJpegsShowTheirColours) {
 }
 
 TEST_F(PictureDecodeTest, TgaIsReadByItsNameInAnyCase) {
-    const Rgb upright = StoredQuadrants(orientations[0], 16, 8);
+    const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
     for (const char* name : {"picture.tga", "PICTURE.TGA", "picture.Tga"}) {
         for (bool topFirst : {true, false}) {
             SCOPED_TRACE(testing::Message()
