@@ -2,6 +2,7 @@
 
 #include "app/sdl/picture_decoded.h"
 #include "app/sdl/picture_probe.h"
+#include "app/sdl/picture_tiff_messages.h"
 #include "core/memory.h"
 #include "core/platform.h"
 #include "texture/bmp_layout.h"
@@ -172,12 +173,21 @@ bool ReadWithSdlImage(const char* path, int file, char (&reason)[256]) {
         std::snprintf(reason, sizeof reason, "SDL cannot read the file (SDL: %s)", SDL_GetError());
         return false;
     }
+    CatchTiffMessages();
     SDL_Surface* decoded = NamedTga(path) ? IMG_LoadTyped_RW(from, 1, "TGA") : IMG_Load_RW(from, 1);
+    const char* tiffError = CaughtTiffError();
     if (decoded == nullptr) {
-        std::snprintf(reason, sizeof reason, "not a picture the program can read (SDL_image: %s)",
-                      IMG_GetError());
+        if (tiffError != nullptr)
+            std::snprintf(reason, sizeof reason,
+                          "not a picture the program can read (libtiff: %.150s)", tiffError);
+        else
+            std::snprintf(reason, sizeof reason,
+                          "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
         return false;
     }
+    if (tiffError != nullptr)
+        std::fprintf(stderr, "quorrelin: %s: warning: the picture may be damaged (libtiff: %s)\n",
+                     path, tiffError);
     return TakeSurface(decoded, reason);
 }
 

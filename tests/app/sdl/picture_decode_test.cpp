@@ -345,8 +345,11 @@ TEST_F(PictureDecodeTest, BrokenFilesAreToldInLinesOfOursAlone) {
         EXPECT_EQ(texels.width, 64);
     }
     // Cut inside the headers: refused with the library's reason, nothing on
-    // standard error.
-    for (const std::string& path : {Cut(png, 40), Cut(jpeg, 200)}) {
+    // standard error. The TIFF (SDL2_image's, through libtiff) is a header
+    // whose first directory lies past the end of the file.
+    const std::string tiff = Path("cut.tif");
+    std::ofstream(tiff, std::ios::binary) << std::string{'I', 'I', 42, 0, 0, 0x10, 0, 0};
+    for (const std::string& path : {Cut(png, 40), Cut(jpeg, 200), tiff}) {
         SCOPED_TRACE(path);
         char reason[256] = "";
         bool shown = true;
