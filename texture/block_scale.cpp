@@ -1,15 +1,12 @@
 #include "texture/block_scale.h"
 
 #include "core/memory.h"
+#include "texture/picture_scale.h"
 
 #include <cstddef>
 #include <cstring>
 
 namespace {
-
-size_t RowSize(int32_t width) {
-    return (3 * static_cast<size_t>(width) + 3) & ~size_t{3};
-}
 
 // The first source pixel that output pixel `at` of `to` covers, of `from`
 // in all; the last one covered is the next one's first, less one.
@@ -35,8 +32,8 @@ BlockSize FittedBlockSize(int32_t width, int32_t height, int32_t maxSide) {
 }
 
 uint8_t* ScaledBlock(const uint8_t* block, int32_t width, int32_t height, BlockSize to) {
-    const size_t fromRow = RowSize(width);
-    const size_t toRow = RowSize(to.width);
+    const size_t fromRow = BlockRowSize(width);
+    const size_t toRow = BlockRowSize(to.width);
     const size_t size = toRow * static_cast<size_t>(to.height);
     auto* scaled = static_cast<uint8_t*>(AllocateMemory(size));
     // The padding is defined, so that no uninitialised byte reaches the GPU.

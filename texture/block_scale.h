@@ -1,7 +1,9 @@
 // A block of the reader's kind (texture/bmp_reader.h: red, green, blue,
 // bottom row first, rows padded to 4 bytes) made smaller, for a GPU whose
 // textures, or a screen whose drawing buffer, take fewer pixels on a side
-// than the picture has.
+// than the picture has. Integer spans, no floating point and no containers:
+// the page's module carries it, and ScaleBlock (picture_scale.h), which
+// also scales up by fractional shares, weighs 1.3 KiB more there.
 #pragma once
 
 #include <cstdint>
