@@ -1,7 +1,8 @@
 // A picture dropped on the stage or chosen: BMPs of the kinds the program's
 // reader takes go through it, with its messages; the browser decodes every
 // other file and hands its pixels over, within the reader's cap, which the
-// module gives. Defines QuorrelinPictureIntake(page), which page.js calls
+// module gives, and scaled to the longest side the GPU takes, which the
+// module gives too. Defines QuorrelinPictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text)      shows the page's "Picture" message
@@ -58,16 +59,19 @@
     }
 
     // The pixels as RGBA rows, top first, on black where the picture is
-    // transparent, as the canvas around the picture is.
-    function pixelsOf(bitmap) {
+    // transparent, as the canvas around the picture is; scaled to width x
+    // height, smoothed as well as the browser can.
+    function pixelsOf(bitmap, width, height) {
       var copy = document.createElement('canvas');
-      copy.width = bitmap.width;
-      copy.height = bitmap.height;
+      copy.width = width;
+      copy.height = height;
       var context = copy.getContext('2d', { willReadFrequently: true });
       context.fillStyle = '#000';
-      context.fillRect(0, 0, bitmap.width, bitmap.height);
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      context.fillRect(0, 0, width, height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(bitmap, 0, 0, width, height);
+      return context.getImageData(0, 0, width, height).data;
     }
 
     function handOver(module, file, pixels, width, height) {
@@ -91,9 +95,14 @@
           tooLarge(module, file, width + ' × ' + height + ' pixels');
           return;
         }
-        var pixels = pixelsOf(bitmap);
+        // Scaled here, to what the GPU takes, so that the module never holds
+        // the pixels of a photo larger than that: its memory, once grown,
+        // stays grown.
+        var fittedWidth = module._QuorrelinFittedSide(width, height, 0);
+        var fittedHeight = module._QuorrelinFittedSide(width, height, 1);
+        var pixels = pixelsOf(bitmap, fittedWidth, fittedHeight);
         bitmap.close();
-        handOver(module, file, pixels, width, height);
+        handOver(module, file, pixels, fittedWidth, fittedHeight);
       }, function () {
         if (stillOurs(module)) refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
       });

@@ -38,7 +38,7 @@ const Unlimited = {
 };
 // The goals, as ratios of the page to the hand-written page, and the weight.
 const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95 };
-const WeightBudget = 32 * 1024;
+const WeightBudget = 33 * 1024;
 // The window the pages are opened in, at a pixel ratio of 1.
 const Viewport = { width: 1024, height: 900 };
 

@@ -11,7 +11,9 @@ const zlib = require('node:zlib');
 const web = require('./support.js');
 
 // Everything but the picture, as a server sends it with gzip at its best.
-const WeightBudget = 32 * 1024;
+// 32 KiB until the module learnt the GPU's texture limit, to scale pictures
+// to it, and to tell refused textures and shaders: 1.1 KiB more.
+const WeightBudget = 33 * 1024;
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.
