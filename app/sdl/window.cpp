@@ -2,6 +2,7 @@
 // RGBA GL context that has depth and stencil bits, the one-second tick, the
 // scene set up in it; and the shell's message boxes.
 #include "app/common/shell.h"
+#include "app/sdl/box_text.h"
 #include "app/sdl/internal.h"
 #include "core/platform.h"
 #include "render/scene.h"
@@ -16,7 +17,7 @@
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
 SDL_TimerID tickTimer;
-char picturePath[MaxPicturePath + 1] = "";
+const char* picturePath = "";
 
 namespace {
 
@@ -260,15 +261,23 @@ void WriteToStandardError(const char* text) {
     }
 }
 
-void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
-    WriteToStandardError(text);
+void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
+    // SDL's box is as wide as its longest line: wrapped and shortened here
+    // so that it fits the screen. Static: the out-of-memory report comes here.
+    static char fitted[BoxTextBytes];
+    FitBoxText(text, fitted);
     // No owner window, as on Windows. Without a display the box cannot be
     // shown, and the line on standard error is all there is.
-    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
+    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+}
+
+void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
+    WriteToStandardError(text);
+    ShowBoxSdl(text, caption, type);
 }
 
 void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
     WriteToStandardError(text);
     if (!InFaultHandler())
-        SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
+        ShowBoxSdl(text, caption, type);
 }

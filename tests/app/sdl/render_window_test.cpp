@@ -256,7 +256,7 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
 
 // The scene is set up with the picture main chose.
 TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
-    std::snprintf(picturePath, sizeof picturePath, "%s", "/srv/pictures/sky.bmp");
+    picturePath = "/srv/pictures/sky.bmp";
     ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(fakeScene.picture, "/srv/pictures/sky.bmp");
     CloseRenderWindow(false);
