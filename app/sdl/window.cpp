@@ -3,6 +3,8 @@
 // scene set up in it; and the shell's message boxes.
 #include "app/common/shell.h"
 #include "app/sdl/box_text.h"
+#include "app/sdl/display_errors.h"
+#include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
 #include "core/platform.h"
 #include "render/scene.h"
@@ -171,6 +173,11 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     // The close box only asks; the window procedure turns that into the quit
     // event, as WM_CLOSE does on Windows.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Mesa's loader writes its own "libGL error:" lines, also for a driver
+    // it then does without; whether the GL serves is ours to say, in our
+    // line. Quiet unless the user asks otherwise (LIBGL_DEBUG=verbose).
+    setenv("LIBGL_DEBUG", "quiet", 0);
+    InstallDisplayErrorHandlers();
     // SDL's video stands where the window class stands on Windows: made
     // first, released last, and nothing to release when it fails.
     ChooseVideoDrivers();
@@ -197,6 +204,8 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
     const char* failure = nullptr;
     renderGlContext = nullptr;
+    KeepDisplayRefusals();
+    KeepDriverMessages();
     renderWindow = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
     if (renderWindow == nullptr) {
         failure = Describe("Unable to create an OpenGL window");
@@ -209,9 +218,23 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
         else if (!PixelFormatSuitable())
             failure = failureText;
     }
+    // SDL's GL asks the server on its own (a context to read the extensions
+    // from) and does not look at what it refused.
+    const char* refusal = TakeDisplayRefusal(renderWindow);
+    if (failure == nullptr && refusal != nullptr) {
+        std::snprintf(failureText, sizeof failureText, "Unable to create an OpenGL context (%s)",
+                      refusal);
+        failure = failureText;
+    }
+    // The driver's own lines belong to the failure's, or go out as ours.
+    char driverText[256];
+    ReleaseDriverMessages(failure != nullptr, driverText, sizeof driverText);
     if (failure != nullptr) {
+        char shown[sizeof failureText + sizeof driverText + 4];
+        std::snprintf(shown, sizeof shown, driverText[0] != '\0' ? "%s (%s)" : "%s", failure,
+                      driverText);
         CloseRenderWindow(fullscreen);
-        ShowShellError(failure);
+        ShowShellError(shown);
         return false;
     }
 
