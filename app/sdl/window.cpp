@@ -6,6 +6,7 @@
 #include "app/sdl/display_errors.h"
 #include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/window_icon.h"
 #include "core/platform.h"
 #include "render/scene.h"
 
@@ -103,6 +104,19 @@ void FitOuterSize(int32_t width, int32_t height) {
     if (top + left + bottom + right == 0)
         return;
     SDL_SetWindowSize(renderWindow, width - left - right, height - top - bottom);
+}
+
+// The icon task bars and switchers show. The surface only borrows the
+// pixels; SDL copies them into the window's property.
+void SetWindowIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(windowIconPixels), WindowIconSize, WindowIconSize, 32,
+        WindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    // Without memory for it the window goes without, as before.
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(renderWindow, icon);
+    SDL_FreeSurface(icon);
 }
 
 uint32_t BoxFlags(unsigned type) {
@@ -239,6 +253,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     }
 
     StartTickTimer();
+    SetWindowIcon();
     SDL_ShowWindow(renderWindow);
     SDL_RaiseWindow(renderWindow);
     if (!fullscreen)
