@@ -81,7 +81,8 @@ const char* UsageText() {
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the name and version and exit\n"
            "\n"
-           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo.\n";
+           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo; F11 or\n"
+           "Alt+Enter fills the screen and goes back.\n";
 }
 
 const char* VersionText() {
