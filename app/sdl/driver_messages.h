@@ -9,7 +9,8 @@
 #include <cstddef>
 
 void KeepDriverMessages();
-// Ends the keeping. With failed, the lines kept, joined by "; ", into text
+// Ends the keeping (the stream that stood in stderr's place stays open).
+// With failed, the lines kept, joined by "; ", into text
 // (empty when none), for the failure's own line; else each on standard
 // error as "quorrelin: " and the line, text left empty.
 void ReleaseDriverMessages(bool failed, char* text, size_t size);
