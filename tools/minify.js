@@ -1,25 +1,30 @@
 // Writes a page's script or style without what is there for its readers
 // alone (comments, layout, long local names): the page weighs that much less.
-//   node tools/minify.js TERSER_JS IN OUT
+//   node tools/minify.js TERSER_JS IN [IN ...] OUT
+// Several inputs are joined, in order, into the one output: the page's
+// script is written as files of one idea each and sent as one, so that a
+// visit costs one request and gzip finds what the files share.
 // A script (the page's own, or the module's glue from Emscripten) is parsed
 // (acorn, found through NODE_PATH), its local names shortened and printed
 // again, compact, by the terser that Emscripten ships (TERSER_JS), the one
 // it prints its glue with. Global names and properties stay as they are, so
 // the page and the module still find each other. A style loses its
 // comments and the white space that separates nothing. What cannot be
-// parsed fails the build rather than being copied unchanged. IN and OUT may
-// be the same file.
+// parsed fails the build rather than being copied unchanged. An input may
+// be the output.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 
-const [terserFile, input, output] = process.argv.slice(2);
-if (!output) {
-  process.stderr.write('usage: node tools/minify.js TERSER_JS IN OUT\n');
+const [terserFile, ...files] = process.argv.slice(2);
+const output = files.pop();
+if (files.length === 0) {
+  process.stderr.write('usage: node tools/minify.js TERSER_JS IN [IN ...] OUT\n');
   process.exit(2);
 }
-const source = fs.readFileSync(input, 'utf8');
+const input = files[0];
+const source = files.map((file) => fs.readFileSync(file, 'utf8')).join('\n');
 
 function script(text) {
   const acorn = require('acorn');

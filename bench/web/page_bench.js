@@ -65,8 +65,7 @@ function weigh(entries) {
   };
 }
 const built = (name) => [name, path.join(web.pageDir, name)];
-const pageWeight = () => weigh(['index.html', 'page.js', 'page.css', 'quorrelin.js', 'quorrelin.wasm',
-  'background.bmp'].map(built));
+const pageWeight = () => weigh([...web.pageFiles(), 'background.bmp'].map(built));
 const handWeight = () => weigh([['hand.html', path.join(handDir, 'hand.html')],
   ['hand.js', path.join(handDir, 'hand.js')], built('page.css')]);
 

@@ -8,6 +8,7 @@
 // size change (the native program in fullscreen), not 800 x 600.
 // Binary PPM files (P6, 8 bits), as ImageMagick writes them; PICTURE is the
 // BMP converted as it is shown, top row first. Built for the build machine.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,15 @@ bool ReadPpm(const char* path, Image& image) {
     }
     std::fclose(file);
     return false;
+}
+
+bool SameUpsideDown(const Image& picture) {
+    const size_t rowBytes = size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height / 2; ++y)
+        if (!std::equal(picture.At(0, y), picture.At(0, y) + rowBytes,
+                        picture.At(0, picture.height - 1 - y)))
+            return false;
+    return true;
 }
 
 // How the picture is compared: as it should be, or deliberately wrong, to
@@ -247,7 +257,9 @@ int main(int argc, char** argv) {
                         "the lit area with the square above)\n");
         return Fail("pixels in the square are neither black nor the picture's colour");
     }
-    if (flipped.wrong < lit / 20 || swapped.wrong < lit / 20)
+    // A picture that is the same upside down (one row, say) can only be told
+    // apart by its channels.
+    if ((!SameUpsideDown(picture) && flipped.wrong < lit / 20) || swapped.wrong < lit / 20)
         return Fail("the comparison cannot tell an upside-down or swapped picture apart");
 
     if (argc == 4) {

@@ -102,8 +102,10 @@ if wanted windows; then
     build/windows/SHA256SUMS)
 fi
 if wanted web; then
-  files+=(build/web/bin/index.html build/web/bin/page.js build/web/bin/page.css
-    build/web/bin/quorrelin.js build/web/bin/quorrelin.wasm)
+  # The page, its scripts and style, the module: every file the page is made of.
+  for file in "$first"/build/web/bin/{index.html,*.js,*.css,quorrelin.wasm}; do
+    files+=("${file#"$first"/}")
+  done
 fi
 if wanted deb; then
   files+=(build/release/quorrelin_1.0.0_amd64.deb build/release/SHA256SUMS)

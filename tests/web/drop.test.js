@@ -13,7 +13,6 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
-const { checkFrames, quadrantAt } = require('./picture_model.js');
 
 // Colours none of which is near one of the first picture's.
 const droppedColours = {
@@ -101,16 +100,7 @@ const told = [
 
 // Frames over a while, all of which must show this picture only.
 async function showsPicture(page, colours) {
-  const shots = [];
-  for (let i = 0; i < 6; ++i) {
-    await web.waitForFrames(page, 3);
-    shots.push(await web.readCanvas(page));
-  }
-  const result = checkFrames(shots, quadrantAt(colours));
-  assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
-  assert.equal(result.wrong, 0, `pixels of another picture, first ${JSON.stringify(result.firstWrong)}`);
-  for (const name of Object.keys(colours))
-    assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+  web.assertShowsPicture(await web.framesOverTime(page, 6), colours);
 }
 
 async function drop(page, name, bytes) {

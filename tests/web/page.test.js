@@ -4,20 +4,9 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
-const { checkFrames, quadrantAt, pictureSquare, isBlack } = require('./picture_model.js');
+const { pictureSquare, isBlack } = require('./picture_model.js');
 
 const TitlePattern = /^Quorrelin by Orbelund {3}\[(\d+) FPS\]$/;
-
-// Several frames, each taken after the module has drawn a few more: what
-// the user sees (screenshots) or the drawing buffer itself.
-async function framesOverTime(page, count, take = web.readCanvas) {
-  const shots = [];
-  for (let i = 0; i < count; ++i) {
-    await web.waitForFrames(page, 3);
-    shots.push(await take(page));
-  }
-  return shots;
-}
 
 describe('the page with a picture whose four quadrants differ', () => {
   let server, browser, page, problems;
@@ -46,13 +35,9 @@ describe('the page with a picture whose four quadrants differ', () => {
   });
 
   it('shows the picture upright and in true colours, and black around its square', async () => {
-    const shots = await framesOverTime(page, 8, web.screenshotCanvas);
+    const shots = await web.framesOverTime(page, 8, web.screenshotCanvas);
     assert.deepEqual([shots[0].width, shots[0].height], [800, 600]);
-    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
-    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
-    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
-    for (const name of Object.keys(web.quadrantColours))
-      assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    web.assertShowsPicture(shots, web.quadrantColours);
   });
 
   it('moves: two screenshots a moment apart differ', async () => {
@@ -69,13 +54,9 @@ describe('the page with a picture whose four quadrants differ', () => {
       canvas.height = 240;
     });
     await web.waitForFrames(page, 3);
-    const shots = await framesOverTime(page, 8);
+    const shots = await web.framesOverTime(page, 8);
     assert.equal(shots[0].width, 480);
-    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
-    assert.equal(result.outsideLit, 0, 'lit pixels outside the new central square');
-    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
-    for (const name of Object.keys(web.quadrantColours))
-      assert.ok((result.seen[name] || 0) > 50, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    web.assertShowsPicture(shots, web.quadrantColours, 50);
   });
 
   it('stops on Escape and keeps its last frame', async () => {
@@ -110,12 +91,8 @@ describe('the page with a picture whose four quadrants differ', () => {
     await web.waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was loaded again');
     assert.equal(await page.evaluate(() => document.getElementById('restart').hidden), true);
-    const shots = await framesOverTime(page, 6, web.screenshotCanvas);
-    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
-    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
-    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
-    for (const name of Object.keys(web.quadrantColours))
-      assert.ok((result.seen[name] || 0) > 200, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    const shots = await web.framesOverTime(page, 6, web.screenshotCanvas);
+    web.assertShowsPicture(shots, web.quadrantColours);
     // Escape ends the new run as it ended the first.
     await page.keyboard.down('Escape');
     await page.waitForFunction(() => document.body.dataset.state === 'stopped');
@@ -136,12 +113,7 @@ describe('the page under its Content-Security-Policy', () => {
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
-    page = await browser.newPage();
-    problems = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    await page.evaluateOnNewDocument(recordViolations);
-    await page.setViewport({ width: 900, height: 800 });
-    await page.goto(server.url);
+    ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: recordViolations }));
   });
   after(async () => {
     await browser?.close();
@@ -317,13 +289,9 @@ describe('the page at a device pixel ratio of 2', () => {
     const layout = await waitForFittedBuffer(page);
     assert.deepEqual([layout.width, layout.height], [800, 600]);
     assert.deepEqual(layout.buffer, [1600, 1200]);
-    const shots = await framesOverTime(page, 4);
+    const shots = await web.framesOverTime(page, 4);
     assert.deepEqual([shots[0].width, shots[0].height], [1600, 1200]);
-    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
-    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
-    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
-    for (const name of Object.keys(web.quadrantColours))
-      assert.ok((result.seen[name] || 0) > 800, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+    web.assertShowsPicture(shots, web.quadrantColours, 800);
   });
 
   it('follows a narrower window, then a pixel ratio of 1', async () => {
@@ -334,11 +302,9 @@ describe('the page at a device pixel ratio of 2', () => {
     await page.setViewport({ width: 500, height: 800, deviceScaleFactor: 1 });
     layout = await waitForFittedBuffer(page);
     assert.equal(layout.buffer[0], Math.round(layout.width), JSON.stringify(layout));
-    const shots = await framesOverTime(page, 4);
+    const shots = await web.framesOverTime(page, 4);
     assert.equal(shots[0].width, layout.buffer[0]);
-    const result = checkFrames(shots, quadrantAt(web.quadrantColours));
-    assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
-    assert.equal(result.wrong, 0, `pixels of the wrong colour, first ${JSON.stringify(result.firstWrong)}`);
+    web.assertShowsPicture(shots, web.quadrantColours, 0);
     assert.deepEqual(problems, []);
   });
 });

@@ -12,7 +12,6 @@ const web = require('./support.js');
 
 // Everything but the picture, as a server sends it with gzip at its best.
 const WeightBudget = 32 * 1024;
-const PageFiles = ['index.html', 'page.js', 'page.css', 'quorrelin.js', 'quorrelin.wasm'];
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.
@@ -34,7 +33,7 @@ function watchWebGl() {
 
 describe('the page\'s start', () => {
   it(`weighs at most ${WeightBudget / 1024} KiB with gzip, without the picture`, () => {
-    const sizes = PageFiles.map((name) => {
+    const sizes = web.pageFiles().map((name) => {
       const bytes = fs.readFileSync(path.join(web.pageDir, name));
       return [name, zlib.gzipSync(bytes, { level: 9 }).length];
     });

@@ -2,9 +2,11 @@
 // here (independently of the program's reader) and reading the canvas.
 'use strict';
 
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { checkFrames, quadrantAt } = require('./picture_model.js');
 
 const repoRoot = path.resolve(__dirname, '..', '..');
 const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'web', 'bin');
@@ -102,8 +104,10 @@ async function launchBrowser(extra = [], browser = browserName) {
   return launched;
 }
 
-// Opens the page and collects what would show a crash.
-async function openPage(browser, url) {
+// Opens the page and collects what would show a crash. viewport is the
+// screen (900 x 800 unless given); beforeLoad, a function, is installed to
+// run before the page's own scripts.
+async function openPage(browser, url, { viewport = { width: 900, height: 800 }, beforeLoad = null } = {}) {
   const page = await browser.newPage();
   page.setDefaultTimeout(30000);
   const problems = [];
@@ -111,7 +115,8 @@ async function openPage(browser, url) {
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
-  await page.setViewport({ width: 900, height: 800 });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.setViewport(viewport);
   await page.goto(url);
   return { page, problems };
 }
@@ -332,6 +337,35 @@ async function browserPicture(page, colours, size, type) {
   return Buffer.from(base64, 'base64');
 }
 
+// Several frames, each taken after the module has drawn a few more: what
+// the user sees (screenshots) or the drawing buffer itself.
+async function framesOverTime(page, count, take = readCanvas) {
+  const shots = [];
+  for (let i = 0; i < count; ++i) {
+    await waitForFrames(page, 3);
+    shots.push(await take(page));
+  }
+  return shots;
+}
+
+// Every shot shows the picture of these quadrant colours and nothing else,
+// inside its square only, each quadrant with more than `least` pixels.
+function assertShowsPicture(shots, colours, least = 200) {
+  const result = checkFrames(shots, quadrantAt(colours));
+  assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+  assert.equal(result.wrong, 0, `pixels of another colour, first ${JSON.stringify(result.firstWrong)}`);
+  for (const name of Object.keys(colours))
+    assert.ok((result.seen[name] || 0) > least, `the ${name} quadrant showed ${result.seen[name] || 0} pixels`);
+}
+
+// What a first visit downloads: the page, what it names (its scripts, its
+// style, the module's script it preloads) and the module, the picture aside.
+function pageFiles() {
+  const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  const named = [...html.matchAll(/\b(?:src|href)="([^":]+)"/g)].map((match) => match[1]);
+  return ['index.html', ...new Set(named), 'quorrelin.wasm'];
+}
+
 module.exports = {
   pageDir,
   servePage,
@@ -355,4 +389,7 @@ module.exports = {
   nextMessage,
   dismissMessage,
   dropFile,
+  framesOverTime,
+  assertShowsPicture,
+  pageFiles,
 };

@@ -36,11 +36,8 @@ describe('the page stopped and started by touch on a phone', () => {
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
-    page = await browser.newPage();
-    problems = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    await page.goto(server.url);
+    const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+    ({ page, problems } = await web.openPage(browser, server.url, { viewport: phone }));
     await waitState(page, 'running');
   });
   after(async () => {
@@ -189,12 +186,8 @@ describe('the page by keyboard and screen reader', () => {
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
-    page = await browser.newPage();
-    problems = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    await page.evaluateOnNewDocument(recordKeys);
-    await page.setViewport({ width: 1000, height: 800 });
-    await page.goto(server.url);
+    const viewport = { width: 1000, height: 800 };
+    ({ page, problems } = await web.openPage(browser, server.url, { viewport, beforeLoad: recordKeys }));
     await waitState(page, 'running');
   });
   after(async () => {
