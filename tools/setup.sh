@@ -28,8 +28,9 @@ CMAKE_BUILD=(cmake ninja-build zlib1g-dev)
 # fuzzer, with GCC for the program users get (release, demo).
 NATIVE_PROGRAM=(clang g++ libsdl2-dev libsdl2-image-dev libjpeg-dev libpng-dev libexif-dev
   libtiff-dev libx11-dev libgl-dev libglu1-mesa-dev libgles-dev libgl1-mesa-dri)
-# A virtual display, driving and photographing windows.
-VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick)
+# A virtual display, driving and photographing windows, and a window manager
+# on it for the tests of fullscreen (nothing else answers a request for it).
+VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick openbox)
 # The native tests: the sanitizers' runtime, googletest, valgrind for the
 # leak run, Mesa's EGL for offscreen GL, icoutils to read the icon back,
 # file, git to list the tracked files, and the style checks.
