@@ -5,6 +5,7 @@
 #include "app/sdl/picture_tiff_messages.h"
 #include "core/memory.h"
 #include "core/platform.h"
+#include "core/posix_calls.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
 #include "texture/picture_orient.h"
@@ -68,14 +69,32 @@ void FitPrepared(int32_t limit) {
 // is known: a picture is kept no larger than the largest screens show.
 constexpr int32_t PreWindowLimit = 4096;
 
-bool ReadWithOurReader(const char* path, char (&reason)[256]) {
+// The reader reads the file already open, from its start: opened again by
+// its name, a path longer than the reader's names (255 bytes) would fail.
+int givenFile = -1;
+PlatformFile OpenGivenFile(const char*) {
+    return lseek(givenFile, 0, SEEK_SET) == 0 ? &givenFile : nullptr;
+}
+uint32_t ReadGivenFile(PlatformFile, void* buffer, uint32_t count) {
+    return ReadDescriptor(givenFile, buffer, count);
+}
+void CloseGivenFile(PlatformFile) {}
+
+bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     readerMessage[0] = '\0';
     const PlatformApi saved = platform;
     platform.showMessage = KeepReaderMessage;
+    platform.openFile = OpenGivenFile;
+    platform.readFile = ReadGivenFile;
+    platform.closeFile = CloseGivenFile;
+    givenFile = file;
     uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0;
+    // The name is the reader's to show in its messages, shortened if it must.
     LoadBitmapFile(MakeCountedString(path), width, height, pixels);
     platform = saved;
+    givenFile = -1;
+    close(file);
     if (pixels == nullptr) {
         std::snprintf(reason, sizeof reason, "not a picture the program can read (%s)",
                       readerMessage);
@@ -268,8 +287,7 @@ bool PreparePicture(const char* path, char (&reason)[256]) {
     }
     bool read = false;
     if (probe.kind == PictureKind::ReaderBmp) {
-        close(file);
-        read = ReadWithOurReader(path, reason);
+        read = ReadWithOurReader(path, file, reason);
     } else if (probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png) {
         read = ReadWithOurDecoder(path, file, probe.kind, reason);
     } else {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Paths as long as the system takes: a PNG 30 folders deep (600 bytes) and a
-# JPEG in folders named "Fotos Öl" (more than 255 bytes, fewer characters)
-# open and draw. A missing picture that deep is refused with its whole path
+# Paths as long as the system takes: a PNG and a BMP (the program's own
+# reader's) 30 folders deep (600 bytes) and a JPEG in folders named
+# "Fotos Öl" (more than 255 bytes, fewer characters) open and draw. A missing picture that deep is refused with its whole path
 # on standard error, and its box, wrapped and shortened, fits the screen.
 #
 #   long_paths.sh PROGRAM BACKGROUND
@@ -21,12 +21,16 @@ nested() {
 }
 
 deep=$(nested "$E2E_WORK" holiday-2026 600 sky.png)
+deepBmp=$(nested "$E2E_WORK" holiday-2026 600 sky.bmp)
 umlaut=$(nested "$E2E_WORK" "Fotos Öl" 300 Öl.jpg)
-for row in "$deep|600" "$umlaut|300"; do
+for row in "$deep|600" "$deepBmp|600" "$umlaut|300"; do
   picture=${row%|*}
   [ "$(printf '%s' "$picture" | wc -c)" -eq "${row#*|}" ] || session_fail "the path is not ${row#*|} bytes"
   mkdir -p "$(dirname "$picture")"
-  must convert "$E2E_BACKGROUND" "$picture"
+  case $picture in
+    *.bmp) must cp "$E2E_BACKGROUND" "$picture" ;;
+    *) must convert "$E2E_BACKGROUND" "$picture" ;;
+  esac
   echo "-- $(printf '%s' "$picture" | wc -c) bytes, $(printf '%s' "$picture" | wc -m) characters"
   e2e_start_program with-picture "$picture"
   e2e_wait_running
