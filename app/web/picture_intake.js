@@ -4,8 +4,16 @@
 // module gives. Defines QuorrelinPictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
-//   page.message(text)      shows the page's "Picture" message
+//   page.message(text, error) shows the page's "Picture" message (an error
+//                           unless error is false)
+//   page.waiting(name)      says that a picture waits for the next run
+//   page.busy(name)         a picture is being taken (a name) or done ('')
 //   page.choose, page.stage the file control and the drop target
+// and gets what the page needs of it:
+//   kept()        a promise of the last picture taken, as a file the
+//                 reader takes, for the next run's start; null if none
+//   keeps()       the name of the picture kept or waiting, else ''
+//   takeWaiting() gives a picture that came between runs to the new run
 (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
@@ -14,9 +22,19 @@
   window.QuorrelinPictureIntake = function (page) {
     var body = document.body;
 
+    // The picture that outlives its run, and one that came between runs.
+    var kept = null;
+    var waiting = null;
+
     function refuse(file, text) {
+      page.busy('');
       page.message('"' + file.name + '" ' + text);
       body.dataset.dropped = 'refused';
+    }
+    function taken(file, loaded, keep) {
+      page.busy('');
+      body.dataset.dropped = loaded ? 'loaded' : 'refused';
+      if (loaded) kept = { name: file.name, file: keep };
     }
     function capMiB(module) { return Math.floor(module._QuorrelinPictureCap() / 1048576); }
     function tooLarge(module, file, what) {
@@ -25,11 +43,25 @@
         'gives a picture (about ' + pixels + ' million pixels).');
     }
     function unreadable(file, error) {
+      // A folder dropped comes as a file the browser has nothing of: no
+      // size, no type, and no read.
+      if (file.size === 0 && file.type === '') {
+        folder(file);
+        return;
+      }
       refuse(file, 'could not be read' + (error && error.name ? ' (' + error.name + ')' : '') +
         ': the browser gave the page none of it. A file moved or changed since it was chosen, or one ' +
         'too large for the browser to read, does this. The page takes ' + Takes + '.');
     }
-    function stillOurs(module) { return page.current() === module; }
+    function folder(file) {
+      refuse(file, 'is a folder: the page takes one picture file at a time (' + Takes + '). Open the ' +
+        'folder and give it one of the pictures inside.');
+    }
+    function stillOurs(module) {
+      if (page.current() === module) return true;
+      page.busy('');
+      return false;
+    }
 
     // The BMPs the reader converts, by their header, as the reader itself
     // decides; one too short to tell is the reader's too.
@@ -53,7 +85,7 @@
           if (!error || error.name !== 'ExitStatus') throw error;
         }
         if (stillOurs(module)) module.FS.unlink(path);
-        body.dataset.dropped = loaded ? 'loaded' : 'refused';
+        taken(file, loaded, bytes);
       }, function (error) { unreadable(file, error); });
     }
 
@@ -79,7 +111,7 @@
       module.HEAPU8.set(pixels, at);
       var loaded = module._QuorrelinUsePixels(at, width, height);
       module._free(at);
-      body.dataset.dropped = loaded ? 'loaded' : 'refused';
+      taken(file, loaded, { pixels: pixels, width: width, height: height });
     }
 
     function decodeInBrowser(module, file) {
@@ -95,16 +127,24 @@
         bitmap.close();
         handOver(module, file, pixels, width, height);
       }, function () {
-        if (stillOurs(module)) refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
+        if (!stillOurs(module)) return;
+        // A file that can no longer be read is not a file of the wrong kind.
+        file.slice(0, 1).arrayBuffer().then(function () {
+          refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
+        }, function (error) { unreadable(file, error); });
       });
     }
 
     function usePicture(file) {
       var module = page.current();
       if (!module) {
-        refuse(file, 'came while the demo is not running: start it, then give it the picture again.');
+        waiting = file;
+        delete body.dataset.dropped;
+        page.waiting(file.name);
         return;
       }
+      waiting = null;
+      page.busy(file.name);
       // The header alone first: the size is checked before anything is decoded.
       file.slice(0, 65536).arrayBuffer().then(function (head) {
         if (!stillOurs(module)) return;
@@ -122,8 +162,46 @@
       }, function (error) { unreadable(file, error); });
     }
 
+    // A 24-bit BMP, bottom row first, of RGBA pixels: what the reader takes
+    // at the start of a run.
+    function bmpOf(picture) {
+      var width = picture.width, height = picture.height, pixels = picture.pixels;
+      var row = Math.ceil(width * 3 / 4) * 4;
+      var bytes = new Uint8Array(54 + row * height);
+      var view = new DataView(bytes.buffer);
+      bytes[0] = 0x42;
+      bytes[1] = 0x4d;
+      view.setUint32(2, bytes.length, true);
+      view.setUint32(10, 54, true);
+      view.setUint32(14, 40, true);
+      view.setInt32(18, width, true);
+      view.setInt32(22, height, true);
+      view.setUint16(26, 1, true);
+      view.setUint16(28, 24, true);
+      view.setUint32(34, row * height, true);
+      for (var y = 0; y < height; ++y) {
+        var to = 54 + (height - 1 - y) * row;
+        for (var x = 0, from = y * width * 4; x < width; ++x, from += 4, to += 3) {
+          bytes[to] = pixels[from + 2];
+          bytes[to + 1] = pixels[from + 1];
+          bytes[to + 2] = pixels[from];
+        }
+      }
+      return bytes;
+    }
+
+    function pick(files, how) {
+      if (!files || files.length === 0) return;
+      if (files.length > 1) {
+        page.message(files.length + ' files came at once: the page shows one picture at a time, and ' +
+          'takes the first of them, "' + files[0].name + '".', false);
+      }
+      if (how && how.isDirectory) folder(files[0]);
+      else usePicture(files[0]);
+    }
+
     page.choose.addEventListener('change', function () {
-      if (page.choose.files && page.choose.files.length > 0) usePicture(page.choose.files[0]);
+      pick(page.choose.files, null);
       // The same file chosen again is a new choice.
       page.choose.value = '';
     });
@@ -135,8 +213,22 @@
     stage.addEventListener('dragleave', function () { stage.classList.remove('dropping'); });
     stage.addEventListener('drop', function (event) {
       stage.classList.remove('dropping');
-      var files = event.dataTransfer && event.dataTransfer.files;
-      if (files && files.length > 0) usePicture(files[0]);
+      var transfer = event.dataTransfer;
+      if (!transfer) return;
+      var item = transfer.items && transfer.items[0];
+      pick(transfer.files, item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null);
     });
+
+    return {
+      kept: function () {
+        if (!kept) return null;
+        var picture = kept.file;
+        return Promise.resolve(picture.pixels ? bmpOf(picture) : picture);
+      },
+      keeps: function () { return waiting ? waiting.name : kept ? kept.name : ''; },
+      takeWaiting: function () {
+        if (waiting) usePicture(waiting);
+      }
+    };
   };
 })();
