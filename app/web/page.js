@@ -132,8 +132,10 @@
   // Start and the way out stay on the screen and the focus stays on them.
   // Escape there is the browser's, as it is in every fullscreen page: it
   // leaves fullscreen and the demo runs on; the next Escape stops it.
-  if (document.fullscreenEnabled) {
-    fullscreen.hidden = false;
+  // The button holds its place until then, so that nothing moves as it shows.
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  else {
+    body.dataset.fullscreen = '';
     fullscreen.addEventListener('click', function () {
       if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
       else column.requestFullscreen().catch(function () {});
