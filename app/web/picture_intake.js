@@ -43,9 +43,9 @@
         'gives a picture (about ' + pixels + ' million pixels).');
     }
     function unreadable(file, error) {
-      // A folder dropped comes as a file the browser has nothing of: no
-      // size, no type, and no read.
-      if (file.size === 0 && file.type === '') {
+      // A folder given where a file is expected comes as a file of no type,
+      // with a folder's name, that cannot be read.
+      if (file.type === '' && !/\.[^.]+$/.test(file.name)) {
         folder(file);
         return;
       }
