@@ -26,11 +26,9 @@
   var stillFirst = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
   // What ends the run, when the page itself asked: 'still' or 'button'.
   var stopAsked = '';
-  // While a picture is being taken, and for the first tick after it, the
-  // module's frame rate counts a second the page spent on the picture: the
-  // title claims none then.
+  // While a picture is being taken the module's frame rate would count a
+  // second spent partly on the picture: the title claims none then.
   var pictureBusy = false;
-  var ticksToSkip = 0;
 
   function say(text) { status.textContent = text; }
   function setState(state) { body.dataset.state = state; }
@@ -190,9 +188,7 @@
         fitCanvas: fitting.fit,
         followPixelRatio: fitting.followPixelRatio,
         title: function (text) {
-          if (ended || pictureBusy) return;
-          if (ticksToSkip > 0) --ticksToSkip;
-          else title(text);
+          if (!ended && !pictureBusy) title(text);
         },
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
@@ -291,7 +287,6 @@
         say('Reading "' + name + '"…');
       } else if (pictureBusy) {
         pictureBusy = false;
-        ticksToSkip = 1;
         if (running && !ended) say(RunningWords);
       }
     },

@@ -129,11 +129,13 @@ describe('pictures in every case, dropped and chosen', () => {
     }
   }
 
-  const FolderText = /^"album" is a folder: the page takes one picture file at a time \(BMP, PNG, JPEG, GIF and WebP pictures\)\. Open the folder and give it one of the pictures inside\.$/;
+  const folderText = (name) => `"${name}" is a folder: the page takes one picture file at a time (BMP, PNG, JPEG, ` +
+    'GIF and WebP pictures). Open the folder and give it one of the pictures inside.';
   it('drop: a folder, as a drag from the desktop brings it: its own message', async (t) => {
     if (web.browserName !== 'chromium') return t.skip('only Chromium\'s driver drags files from the disk');
-    const album = onDisk('album');
-    onDisk('album/inside.bmp', quadrantBmp(mine));
+    // A name like a file's: the drag itself says it is a folder.
+    const album = onDisk('photos.2024');
+    onDisk('photos.2024/inside.bmp', quadrantBmp(mine));
     await page.evaluate(() => delete document.body.dataset.dropped);
     const box = await (await page.$('#canvas')).boundingBox();
     const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
@@ -141,7 +143,7 @@ describe('pictures in every case, dropped and chosen', () => {
     await page.mouse.dragEnter(at, data);
     await page.mouse.dragOver(at, data);
     await page.mouse.drop(at, data);
-    assert.match((await web.nextMessage(page)).text, FolderText);
+    assert.equal((await web.nextMessage(page)).text, folderText('photos.2024'));
     assert.equal(await outcome(), 'refused');
     await web.dismissMessage(page);
   });
@@ -150,7 +152,7 @@ describe('pictures in every case, dropped and chosen', () => {
     it(`${way}: a folder given as a file: its own message`, async (t) => {
       if (web.browserName !== 'chromium') return t.skip('Firefox\'s driver gives no folder as a file');
       await give(way, [onDisk('album')]);
-      assert.match((await web.nextMessage(page)).text, FolderText);
+      assert.equal((await web.nextMessage(page)).text, folderText('album'));
       assert.equal(await outcome(), 'refused');
       await web.dismissMessage(page);
       await showsPicture(web.quadrantColours);
@@ -176,7 +178,7 @@ describe('pictures in every case, dropped and chosen', () => {
 
   for (const way of ['drop', 'choose']) {
     it(`${way}: a large picture shows a cue until it is drawn, and the title no frame rate meanwhile`, async () => {
-      const big = onDisk(`big-${way}.png`, await web.browserPicture(page, other, 3000, 'image/png'));
+      const big = onDisk(`big-${way}.png`, await web.browserPicture(page, other, 2000, 'image/png'));
       // Every title and status, each with whether the picture was in yet.
       await page.evaluate(() => {
         window.seen = [];
@@ -186,7 +188,14 @@ describe('pictures in every case, dropped and chosen', () => {
         window.watcher.observe(document.querySelector('title'), { childList: true, characterData: true, subtree: true });
         window.watcher.observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
       });
+      // The decode held past two of the module's ticks, as a slow machine
+      // takes a big photo.
+      await page.evaluate(() => window.holdReads(2));
       await give(way, [big]);
+      await page.waitForFunction(() => window.reads >= 2);
+      const heldAt = await page.evaluate(() => performance.now());
+      await page.waitForFunction((end) => performance.now() > end, { polling: 100 }, heldAt + 2100);
+      await page.evaluate(() => window.release());
       assert.equal(await outcome(), 'loaded');
       await page.waitForFunction(() => /FPS/.test(document.title));
       const seen = await page.evaluate(() => { window.watcher.disconnect(); return window.seen; });
