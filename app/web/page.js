@@ -176,7 +176,7 @@
     fitting.fit();
     // A picture the visitor gave stays for every run until they give another.
     var kept = intake.kept();
-    var picture = kept ? kept : firstPicture || fetchPicture();
+    var picture = kept || firstPicture || fetchPicture();
     firstPicture = null;
     var module = window.Module = {
       quorrelin: {
@@ -229,6 +229,7 @@
           module.removeRunDependency('background.bmp');
         });
       }],
+      postRun: [function () { intake.restore(module); }],
       instantiateWasm: function (imports, receive) {
         compiled
           .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
@@ -276,10 +277,7 @@
       queue.push({ caption: 'Picture', text: text, type: error === false ? 0x40 : 0x10 });
       showNextMessage();
     },
-    waiting: function (name) {
-      say(body.dataset.state === 'loading' ? '"' + name + '" is shown once the demo has started.'
-        : keptWords(name));
-    },
+    waiting: function (name) { say(keptWords(name)); },
     busy: function (name) {
       if (name) {
         pictureBusy = true;

@@ -10,8 +10,10 @@
 //   page.busy(name)         a picture is being taken (a name) or done ('')
 //   page.choose, page.stage the file control and the drop target
 // and gets what the page needs of it:
-//   kept()        a promise of the last picture taken, as a file the
-//                 reader takes, for the next run's start; null if none
+//   kept()        a promise of the last picture taken, if the reader took
+//                 it, for the next run's start in place of background.bmp
+//   restore(module) gives the module of a new run the last picture the
+//                 browser decoded, before its first frame
 //   keeps()       the name of the picture kept or waiting, else ''
 //   takeWaiting() gives a picture that came between runs to the new run
 (function () {
@@ -54,8 +56,7 @@
         'too large for the browser to read, does this. The page takes ' + Takes + '.');
     }
     function folder(file) {
-      refuse(file, 'is a folder: the page takes one picture file at a time (' + Takes + '). Open the ' +
-        'folder and give it one of the pictures inside.');
+      refuse(file, 'is a folder: give the page one of the pictures in it (' + Takes + ').');
     }
     function stillOurs(module) {
       if (page.current() === module) return true;
@@ -162,39 +163,11 @@
       }, function (error) { unreadable(file, error); });
     }
 
-    // A 24-bit BMP, bottom row first, of RGBA pixels: what the reader takes
-    // at the start of a run.
-    function bmpOf(picture) {
-      var width = picture.width, height = picture.height, pixels = picture.pixels;
-      var row = Math.ceil(width * 3 / 4) * 4;
-      var bytes = new Uint8Array(54 + row * height);
-      var view = new DataView(bytes.buffer);
-      bytes[0] = 0x42;
-      bytes[1] = 0x4d;
-      view.setUint32(2, bytes.length, true);
-      view.setUint32(10, 54, true);
-      view.setUint32(14, 40, true);
-      view.setInt32(18, width, true);
-      view.setInt32(22, height, true);
-      view.setUint16(26, 1, true);
-      view.setUint16(28, 24, true);
-      view.setUint32(34, row * height, true);
-      for (var y = 0; y < height; ++y) {
-        var to = 54 + (height - 1 - y) * row;
-        for (var x = 0, from = y * width * 4; x < width; ++x, from += 4, to += 3) {
-          bytes[to] = pixels[from + 2];
-          bytes[to + 1] = pixels[from + 1];
-          bytes[to + 2] = pixels[from];
-        }
-      }
-      return bytes;
-    }
-
     function pick(files, how) {
       if (!files || files.length === 0) return;
       if (files.length > 1) {
-        page.message(files.length + ' files came at once: the page shows one picture at a time, and ' +
-          'takes the first of them, "' + files[0].name + '".', false);
+        page.message(files.length + ' files came at once: the page shows the first, "' + files[0].name + '".',
+          false);
       }
       if (how && how.isDirectory) folder(files[0]);
       else usePicture(files[0]);
@@ -221,9 +194,11 @@
 
     return {
       kept: function () {
-        if (!kept) return null;
-        var picture = kept.file;
-        return Promise.resolve(picture.pixels ? bmpOf(picture) : picture);
+        return kept && !kept.file.pixels ? Promise.resolve(kept.file) : null;
+      },
+      restore: function (module) {
+        var picture = kept && kept.file;
+        if (picture && picture.pixels) handOver(module, kept, picture.pixels, picture.width, picture.height);
       },
       keeps: function () { return waiting ? waiting.name : kept ? kept.name : ''; },
       takeWaiting: function () {

@@ -24,11 +24,8 @@ describe('the page as html-validate reads it', () => {
 });
 
 describe('the page as Lighthouse audits it', { skip: web.browserName !== 'chromium' && 'Lighthouse drives Chromium' }, () => {
-  let server, browser, lighthouse, desktop;
+  let server, browser;
   before(async () => {
-    // Lighthouse is an ECMAScript module.
-    lighthouse = (await import('lighthouse')).default;
-    desktop = (await import('lighthouse/core/config/desktop-config.js')).default;
     server = await web.servePage();
     browser = await web.launchBrowser();
   });
@@ -41,10 +38,7 @@ describe('the page as Lighthouse audits it', { skip: web.browserName !== 'chromi
   // seconds of the test command.
   for (const form of ['mobile', 'desktop']) {
     it(`scores 100 in ${Categories.join(', ')} on ${form}`, async () => {
-      const flags = { port: Number(new URL(browser.wsEndpoint()).port), output: 'json', logLevel: 'error',
-                      onlyCategories: Categories };
-      const { lhr } = await lighthouse(server.url, flags, form === 'desktop' ? desktop : undefined);
-      assert.equal(lhr.runtimeError, undefined, JSON.stringify(lhr.runtimeError));
+      const lhr = await web.lighthouseReport(browser, server.url, form, Categories);
       assert.equal(lhr.configSettings.formFactor, form);
       const failing = [];
       for (const id of Categories) {

@@ -129,8 +129,8 @@ describe('pictures in every case, dropped and chosen', () => {
     }
   }
 
-  const folderText = (name) => `"${name}" is a folder: the page takes one picture file at a time (BMP, PNG, JPEG, ` +
-    'GIF and WebP pictures). Open the folder and give it one of the pictures inside.';
+  const folderText = (name) => `"${name}" is a folder: give the page one of the pictures in it (BMP, PNG, JPEG, ` +
+    'GIF and WebP pictures).';
   it('drop: a folder, as a drag from the desktop brings it: its own message', async (t) => {
     if (web.browserName !== 'chromium') return t.skip('only Chromium\'s driver drags files from the disk');
     // A name like a file's: the drag itself says it is a folder.
@@ -164,8 +164,7 @@ describe('pictures in every case, dropped and chosen', () => {
     const second = onDisk('second.bmp', quadrantBmp(other));
     await give('drop', [first, second]);
     const shown = await web.nextMessage(page);
-    assert.deepEqual(shown, { caption: 'Picture', text: '2 files came at once: the page shows one picture at a time, ' +
-                                                     'and takes the first of them, "first.bmp".' });
+    assert.deepEqual(shown, { caption: 'Picture', text: '2 files came at once: the page shows the first, "first.bmp".' });
     assert.equal(await page.evaluate(() => document.getElementById('message').classList.contains('error')), false);
     await web.dismissMessage(page);
     assert.equal(await outcome(), 'loaded');
