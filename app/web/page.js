@@ -135,9 +135,10 @@
   else {
     body.dataset.fullscreen = '';
     fullscreen.addEventListener('click', function () {
-      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+      if (document.fullscreenElement) document.exitFullscreen();
       else column.requestFullscreen().catch(function () {});
     });
+    // Its name says where it leads.
     document.addEventListener('fullscreenchange', function () {
       fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
     });
@@ -146,7 +147,7 @@
       if (event.key !== 'Escape' || !document.fullscreenElement || dialog.open) return;
       event.stopImmediatePropagation();
       event.preventDefault();
-      document.exitFullscreen().catch(function () {});
+      document.exitFullscreen();
     }, true);
   }
 

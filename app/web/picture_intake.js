@@ -78,9 +78,15 @@
         if (!stillOurs(module)) return;
         var path = '/dropped.bmp';
         module.FS.writeFile(path, new Uint8Array(bytes));
+        // The name as a C string in the module's memory: all that ccall
+        // would do here, without its weight in the glue.
+        var name = new TextEncoder().encode(path + '\0');
+        var at = module._malloc(name.length);
+        module.HEAPU8.set(name, at);
         var loaded = 0;
         try {
-          loaded = module.ccall('QuorrelinDropPicture', 'number', ['string'], [path]);
+          loaded = module._QuorrelinDropPicture(at);
+          module._free(at);
         } catch (error) {
           // A fatal report ends the module; the page has already said so.
           if (!error || error.name !== 'ExitStatus') throw error;
