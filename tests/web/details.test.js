@@ -83,9 +83,9 @@ describe('the page in fullscreen', () => {
   it('holds the canvas, Stop and the way out, and Stop works by tap', async (t) => {
     if (!(await page.evaluate(() => document.fullscreenEnabled))) return t.skip('no fullscreen in this browser');
     await page.tap('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // Its name follows the fullscreenchange event, which comes after the element.
+    await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave fullscreen');
     assert.deepEqual(await inFullscreen(page), { canvas: true, stop: true, restart: false, out: true });
-    assert.equal(await page.evaluate(() => document.getElementById('fullscreen').textContent), 'Leave fullscreen');
     await page.tap('#stop');
     await waitState(page, 'stopped');
     assert.deepEqual(await inFullscreen(page), { canvas: true, stop: false, restart: true, out: true });
@@ -112,10 +112,10 @@ describe('the page in fullscreen', () => {
     await page.keyboard.press('Enter');
     await waitState(page, 'running');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForFunction(() => document.fullscreenElement === null &&
+                                     document.getElementById('fullscreen').textContent === 'Fullscreen');
     await web.waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    assert.equal(await page.evaluate(() => document.getElementById('fullscreen').textContent), 'Fullscreen');
     assert.notEqual(await page.evaluate(() => document.activeElement), null);
     assert.notEqual(await focused(page), 'BODY:false');
     await page.keyboard.press('Escape');
@@ -143,19 +143,23 @@ describe('the page holding still as its controls come and go', { skip: web.brows
         window.shifts.push({ at: entry.startTime, value: entry.value, input: entry.hadRecentInput });
     }).observe({ type: 'layout-shift', buffered: true });
   }
-  for (const [name, viewport] of [['a desktop', { width: 1000, height: 800 }], ['a phone', phone], ['320 x 256', { width: 320, height: 256 }]]) {
-    it(`on ${name}: layout shift at most 0.01 from load to three seconds after the first frame`, async () => {
+  // The screens side by side, so that their three seconds overlap.
+  const screens = { 'a desktop': { width: 1000, height: 800 }, 'a phone': phone, '320 x 256': { width: 320, height: 256 } };
+  it(`on ${Object.keys(screens).join(', ')}: layout shift at most 0.01 from load to three seconds after the first frame`, async () => {
+    const measured = await Promise.all(Object.entries(screens).map(async ([name, viewport]) => {
       const { page, problems } = await web.openPage(browser, server.url, { viewport, beforeLoad: recordShifts });
       await waitState(page, 'running');
       const first = await page.evaluate(() => performance.getEntriesByName('quorrelin-first-frame')[0].startTime);
       await page.waitForFunction((end) => performance.now() > end, { polling: 100 }, first + 3000);
       const shifts = await page.evaluate((end) => window.shifts.filter((shift) => shift.at <= end), first + 3000);
-      const total = shifts.reduce((sum, shift) => sum + shift.value, 0);
-      assert.ok(total <= 0.01, `layout shift ${total.toFixed(4)}: ${JSON.stringify(shifts)}`);
-      assert.deepEqual(problems, []);
       await page.close();
-    });
-  }
+      return { name, total: shifts.reduce((sum, shift) => sum + shift.value, 0), shifts, problems };
+    }));
+    for (const { name, total, shifts, problems } of measured) {
+      assert.ok(total <= 0.01, `on ${name}, layout shift ${total.toFixed(4)}: ${JSON.stringify(shifts)}`);
+      assert.deepEqual(problems, []);
+    }
+  });
 });
 
 // The targets a visitor presses, each at least 24 x 24 CSS pixels.

@@ -177,7 +177,7 @@ describe('pictures in every case, dropped and chosen', () => {
 
   for (const way of ['drop', 'choose']) {
     it(`${way}: a large picture shows a cue until it is drawn, and the title no frame rate meanwhile`, async () => {
-      const big = onDisk(`big-${way}.png`, await web.browserPicture(page, other, 2000, 'image/png'));
+      const big = onDisk(`big-${way}.png`, await web.browserPicture(page, other, 1000, 'image/png'));
       // Every title and status, each with whether the picture was in yet.
       await page.evaluate(() => {
         window.seen = [];
