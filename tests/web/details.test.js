@@ -12,16 +12,20 @@ const web = require('./support.js');
 const waitState = (page, wanted) => page.waitForFunction((s) => document.body.dataset.state === s, {}, wanted);
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
+// One browser as it ships, for the suites that need no switch of their own.
+let plainBrowser = null;
+const plain = async () => (plainBrowser ||= await web.launchBrowser());
+after(async () => { await plainBrowser?.close(); });
+
 describe('the message dialog in the accessibility tree', () => {
-  let server, browser, page, problems;
+  let server, page, problems;
   before(async () => {
     // A file the reader refuses: its message, caption and text, at start.
     server = await web.servePage({ 'background.bmp': Buffer.from('BMxx') });
-    browser = await web.launchBrowser();
-    ({ page, problems } = await web.openPage(browser, server.url));
+    ({ page, problems } = await web.openPage(await plain(), server.url));
   });
   after(async () => {
-    await browser?.close();
+    await page?.close();
     await server?.close();
   });
 
@@ -51,7 +55,7 @@ describe('the message dialog in the accessibility tree', () => {
 });
 
 describe('the page in fullscreen', () => {
-  let server, browser, page, problems;
+  let server, page, problems;
   const inFullscreen = (page) => page.evaluate(() => {
     const element = document.fullscreenElement;
     if (!element) return null;
@@ -71,12 +75,11 @@ describe('the page in fullscreen', () => {
   });
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
-    browser = await web.launchBrowser();
-    ({ page, problems } = await web.openPage(browser, server.url, { viewport: phone }));
+    ({ page, problems } = await web.openPage(await plain(), server.url, { viewport: phone }));
     await waitState(page, 'running');
   });
   after(async () => {
-    await browser?.close();
+    await page?.close();
     await server?.close();
   });
 
@@ -128,10 +131,9 @@ describe('the page holding still as its controls come and go', { skip: web.brows
   let server, browser;
   before(async () => {
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
-    browser = await web.launchBrowser();
+    browser = await plain();
   });
   after(async () => {
-    await browser?.close();
     await server?.close();
   });
 

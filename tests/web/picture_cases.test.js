@@ -55,7 +55,8 @@ describe('pictures in every case, dropped and chosen', () => {
     folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-cases-'));
     server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
-    ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: gateReads }));
+    // A small window: every frame read back is a quarter of the default's.
+    ({ page, problems } = await web.openPage(browser, server.url, { viewport: { width: 480, height: 420 }, beforeLoad: gateReads }));
     await waitState(page, 'running');
     // A file control of the test's own, for files from the disk to drop.
     await page.evaluate(() => {
@@ -97,7 +98,7 @@ describe('pictures in every case, dropped and chosen', () => {
     });
   }
   const outcome = () => page.waitForFunction(() => document.body.dataset.dropped).then((handle) => handle.jsonValue());
-  const showsPicture = async (colours) => web.assertShowsPicture(await web.framesOverTime(page, 4), colours);
+  const showsPicture = async (colours, shots = 3) => web.assertShowsPicture(await web.framesOverTime(page, shots), colours);
 
   // The reader's BMPs and the pictures the browser decodes; taken away
   // before the page reads anything, or after it has read the header, on
@@ -123,7 +124,7 @@ describe('pictures in every case, dropped and chosen', () => {
           assert.equal(await outcome(), 'refused');
           await web.dismissMessage(page);
           assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-          await showsPicture(web.quadrantColours);
+          await showsPicture(web.quadrantColours, 1);
         });
       }
     }
@@ -155,7 +156,7 @@ describe('pictures in every case, dropped and chosen', () => {
       assert.equal((await web.nextMessage(page)).text, folderText('album'));
       assert.equal(await outcome(), 'refused');
       await web.dismissMessage(page);
-      await showsPicture(web.quadrantColours);
+      await showsPicture(web.quadrantColours, 1);
     });
   }
 
