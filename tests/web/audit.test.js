@@ -12,9 +12,9 @@ const web = require('./support.js');
 
 const Categories = ['accessibility', 'best-practices', 'seo'];
 
-describe('the page as html-validate reads it', () => {
+// The file alone, with no browser: read once, in the Chromium pass.
+describe('the page as html-validate reads it', { skip: web.browserName !== 'chromium' && 'read in the Chromium pass' }, () => {
   it('has no error and no warning in index.html', async () => {
-    if (web.browserName !== 'chromium') return;
     const { HtmlValidate } = require('html-validate');
     const validator = new HtmlValidate({ extends: ['html-validate:recommended'] });
     const report = await validator.validateFile(path.join(web.pageDir, 'index.html'));
