@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web page's tests: builds the page (build/web/bin), installs the test
-# driver (puppeteer-core, which downloads no browser) with npm ci in
+# driver (puppeteer-core, which downloads no browser) and the auditors
+# (Lighthouse, html-validate, axe-core) with npm ci in
 # tests/web, and runs tests/web/*.test.js against the page served on
 # 127.0.0.1, first in headless Chromium, then in headless Firefox, which
 # gets a WebGL context only with an X server: a virtual display of its own,

@@ -14,7 +14,10 @@
   var fullscreen = document.getElementById('fullscreen');
   var restart = document.getElementById('restart');
   var stopButton = document.getElementById('stop');
+  var column = document.querySelector('main');
   var Title = 'Quorrelin by Orbelund';
+  var RunningWords = 'Stop or Escape stops the demo.';
+  var intake = null;
   var queue = [];
   var running = false;
   var ended = false;
@@ -23,6 +26,9 @@
   var stillFirst = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
   // What ends the run, when the page itself asked: 'still' or 'button'.
   var stopAsked = '';
+  // While a picture is being taken the module's frame rate would count a
+  // second spent partly on the picture: the title claims none then.
+  var pictureBusy = false;
 
   function say(text) { status.textContent = text; }
   function setState(state) { body.dataset.state = state; }
@@ -105,6 +111,7 @@
   var firstPicture = fetchPicture();
 
   setState('loading');
+  say('Loading…');
   var script = document.createElement('script');
   script.src = 'quorrelin.js';
   script.onload = function () {
@@ -119,19 +126,35 @@
 
   var fitting = window.QuorrelinCanvasFit(canvas, function () { return !ended; });
 
-  if (document.fullscreenEnabled) {
-    fullscreen.hidden = false;
+  // Fullscreen takes the whole column, canvas and controls, so that Stop,
+  // Start and the way out stay on the screen and the focus stays on them.
+  // Escape there is the browser's, as it is in every fullscreen page: it
+  // leaves fullscreen and the demo runs on; the next Escape stops it.
+  // The button holds its place until then, so that nothing moves as it shows.
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  else {
+    body.dataset.fullscreen = '';
     fullscreen.addEventListener('click', function () {
       if (document.fullscreenElement) document.exitFullscreen();
-      else stage.requestFullscreen().catch(function () {});
+      else column.requestFullscreen().catch(function () {});
     });
+    // Its name says where it leads.
+    document.addEventListener('fullscreenchange', function () {
+      fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+    });
+    // Before the module's own listener, which is on the window too.
+    window.addEventListener('keydown', function (event) {
+      if (event.key !== 'Escape' || !document.fullscreenElement || dialog.open) return;
+      event.stopImmediatePropagation();
+      event.preventDefault();
+      document.exitFullscreen();
+    }, true);
   }
 
   function stopped(text, waiting) {
     ended = true;
     running = false;
-    choose.disabled = true;
-    say(text);
+    say(text + (intake.keeps() ? ' ' + keptWords(intake.keeps()) : ''));
     // No frame rate is claimed for a demo that no longer runs.
     title(Title + '   [' + (waiting ? 'waiting for Start' : 'stopped') + ']');
     restart.textContent = waiting ? 'Start' : 'Start again';
@@ -152,7 +175,9 @@
     // No frame rate until the new run's first tick.
     title(Title);
     fitting.fit();
-    var picture = firstPicture || fetchPicture();
+    // A picture the visitor gave stays for every run until they give another.
+    var kept = intake.kept();
+    var picture = kept || firstPicture || fetchPicture();
     firstPicture = null;
     var module = window.Module = {
       quorrelin: {
@@ -164,7 +189,7 @@
         fitCanvas: fitting.fit,
         followPixelRatio: fitting.followPixelRatio,
         title: function (text) {
-          if (!ended) title(text);
+          if (!ended && !pictureBusy) title(text);
         },
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
@@ -176,10 +201,10 @@
             return;
           }
           running = true;
-          choose.disabled = false;
           setState('running');
           stopButton.hidden = false;
-          say('Stop or Escape stops the demo.');
+          say(RunningWords);
+          intake.takeWaiting();
         },
         noWebGl2: noWebGl2,
         stopped: function (code) {
@@ -205,6 +230,7 @@
           module.removeRunDependency('background.bmp');
         });
       }],
+      postRun: [function () { intake.restore(module); }],
       instantiateWasm: function (imports, receive) {
         compiled
           .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
@@ -243,12 +269,25 @@
     canvas.focus();
   });
 
-  // Pictures dropped or chosen reach the module running now, if any.
-  window.QuorrelinPictureIntake({
+  // Pictures dropped or chosen reach the module running now, or wait for
+  // the next run.
+  function keptWords(name) { return '"' + name + '" is kept for the next Start.'; }
+  intake = window.QuorrelinPictureIntake({
     current: function () { return running && !ended ? window.Module : null; },
-    message: function (text) {
-      queue.push({ caption: 'Picture', text: text, type: 0x10 });
+    message: function (text, error) {
+      queue.push({ caption: 'Picture', text: text, type: error === false ? 0x40 : 0x10 });
       showNextMessage();
+    },
+    waiting: function (name) { say(keptWords(name)); },
+    busy: function (name) {
+      if (name) {
+        pictureBusy = true;
+        title(Title);
+        say('Reading "' + name + '"…');
+      } else if (pictureBusy) {
+        pictureBusy = false;
+        if (running && !ended) say(RunningWords);
+      }
     },
     choose: choose,
     stage: stage

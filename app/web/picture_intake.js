@@ -5,8 +5,18 @@
 // module gives too. Defines QuorrelinPictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
-//   page.message(text)      shows the page's "Picture" message
+//   page.message(text, error) shows the page's "Picture" message (an error
+//                           unless error is false)
+//   page.waiting(name)      says that a picture waits for the next run
+//   page.busy(name)         a picture is being taken (a name) or done ('')
 //   page.choose, page.stage the file control and the drop target
+// and gets what the page needs of it:
+//   kept()        a promise of the last picture taken, if the reader took
+//                 it, for the next run's start in place of background.bmp
+//   restore(module) gives the module of a new run the last picture the
+//                 browser decoded, before its first frame
+//   keeps()       the name of the picture kept or waiting, else ''
+//   takeWaiting() gives a picture that came between runs to the new run
 (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
@@ -15,9 +25,19 @@
   window.QuorrelinPictureIntake = function (page) {
     var body = document.body;
 
+    // The picture that outlives its run, and one that came between runs.
+    var kept = null;
+    var waiting = null;
+
     function refuse(file, text) {
+      page.busy('');
       page.message('"' + file.name + '" ' + text);
       body.dataset.dropped = 'refused';
+    }
+    function taken(file, loaded, keep) {
+      page.busy('');
+      body.dataset.dropped = loaded ? 'loaded' : 'refused';
+      if (loaded) kept = { name: file.name, file: keep };
     }
     function capMiB(module) { return Math.floor(module._QuorrelinPictureCap() / 1048576); }
     function tooLarge(module, file, what) {
@@ -26,11 +46,24 @@
         'gives a picture (about ' + pixels + ' million pixels).');
     }
     function unreadable(file, error) {
+      // A folder given where a file is expected comes as a file of no type,
+      // with a folder's name, that cannot be read.
+      if (file.type === '' && !/\.[^.]+$/.test(file.name)) {
+        folder(file);
+        return;
+      }
       refuse(file, 'could not be read' + (error && error.name ? ' (' + error.name + ')' : '') +
         ': the browser gave the page none of it. A file moved or changed since it was chosen, or one ' +
         'too large for the browser to read, does this. The page takes ' + Takes + '.');
     }
-    function stillOurs(module) { return page.current() === module; }
+    function folder(file) {
+      refuse(file, 'is a folder: give the page one of the pictures in it (' + Takes + ').');
+    }
+    function stillOurs(module) {
+      if (page.current() === module) return true;
+      page.busy('');
+      return false;
+    }
 
     // The BMPs the reader converts, by their header, as the reader itself
     // decides; one too short to tell is the reader's too.
@@ -46,15 +79,21 @@
         if (!stillOurs(module)) return;
         var path = '/dropped.bmp';
         module.FS.writeFile(path, new Uint8Array(bytes));
+        // The name as a C string in the module's memory: all that ccall
+        // would do here, without its weight in the glue.
+        var name = new TextEncoder().encode(path + '\0');
+        var at = module._malloc(name.length);
+        module.HEAPU8.set(name, at);
         var loaded = 0;
         try {
-          loaded = module.ccall('QuorrelinDropPicture', 'number', ['string'], [path]);
+          loaded = module._QuorrelinDropPicture(at);
+          module._free(at);
         } catch (error) {
           // A fatal report ends the module; the page has already said so.
           if (!error || error.name !== 'ExitStatus') throw error;
         }
         if (stillOurs(module)) module.FS.unlink(path);
-        body.dataset.dropped = loaded ? 'loaded' : 'refused';
+        taken(file, loaded, bytes);
       }, function (error) { unreadable(file, error); });
     }
 
@@ -83,7 +122,7 @@
       module.HEAPU8.set(pixels, at);
       var loaded = module._QuorrelinUsePixels(at, width, height);
       module._free(at);
-      body.dataset.dropped = loaded ? 'loaded' : 'refused';
+      taken(file, loaded, { pixels: pixels, width: width, height: height });
     }
 
     function decodeInBrowser(module, file) {
@@ -104,16 +143,24 @@
         bitmap.close();
         handOver(module, file, pixels, fittedWidth, fittedHeight);
       }, function () {
-        if (stillOurs(module)) refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
+        if (!stillOurs(module)) return;
+        // A file that can no longer be read is not a file of the wrong kind.
+        file.slice(0, 1).arrayBuffer().then(function () {
+          refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
+        }, function (error) { unreadable(file, error); });
       });
     }
 
     function usePicture(file) {
       var module = page.current();
       if (!module) {
-        refuse(file, 'came while the demo is not running: start it, then give it the picture again.');
+        waiting = file;
+        delete body.dataset.dropped;
+        page.waiting(file.name);
         return;
       }
+      waiting = null;
+      page.busy(file.name);
       // The header alone first: the size is checked before anything is decoded.
       file.slice(0, 65536).arrayBuffer().then(function (head) {
         if (!stillOurs(module)) return;
@@ -131,8 +178,18 @@
       }, function (error) { unreadable(file, error); });
     }
 
+    function pick(files, how) {
+      if (!files || files.length === 0) return;
+      if (files.length > 1) {
+        page.message(files.length + ' files came at once: the page shows the first, "' + files[0].name + '".',
+          false);
+      }
+      if (how && how.isDirectory) folder(files[0]);
+      else usePicture(files[0]);
+    }
+
     page.choose.addEventListener('change', function () {
-      if (page.choose.files && page.choose.files.length > 0) usePicture(page.choose.files[0]);
+      pick(page.choose.files, null);
       // The same file chosen again is a new choice.
       page.choose.value = '';
     });
@@ -144,8 +201,24 @@
     stage.addEventListener('dragleave', function () { stage.classList.remove('dropping'); });
     stage.addEventListener('drop', function (event) {
       stage.classList.remove('dropping');
-      var files = event.dataTransfer && event.dataTransfer.files;
-      if (files && files.length > 0) usePicture(files[0]);
+      var transfer = event.dataTransfer;
+      if (!transfer) return;
+      var item = transfer.items && transfer.items[0];
+      pick(transfer.files, item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null);
     });
+
+    return {
+      kept: function () {
+        return kept && !kept.file.pixels ? Promise.resolve(kept.file) : null;
+      },
+      restore: function (module) {
+        var picture = kept && kept.file;
+        if (picture && picture.pixels) handOver(module, kept, picture.pixels, picture.width, picture.height);
+      },
+      keeps: function () { return waiting ? waiting.name : kept ? kept.name : ''; },
+      takeWaiting: function () {
+        if (waiting) usePicture(waiting);
+      }
+    };
   };
 })();

@@ -236,6 +236,23 @@ async function heapAllocations(browserName, frames = 2000) {
   }
 }
 
+// Lighthouse's performance score, one run on each form factor, of the
+// demo's page and the hand-written one (Chromium only: Lighthouse drives it).
+async function lighthousePerformance(server) {
+  const browser = await web.launchBrowser();
+  try {
+    const scores = {};
+    for (const form of ['mobile', 'desktop'])
+      for (const which of ['demo', 'hand']) {
+        const report = await web.lighthouseReport(browser, server.url + pages[which].path, form, ['performance']);
+        scores[`${form} ${which}`] = Math.round(report.categories.performance.score * 100);
+      }
+    return scores;
+  } finally {
+    await browser.close();
+  }
+}
+
 function browserVersion(browserName) {
   const program = browserName === 'firefox' ? web.findFirefox() : web.findChromium();
   return execFileSync(program, ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
@@ -265,6 +282,11 @@ async function measureBrowser(server, browserName) {
     for (const which of order(run)) frames[which].push(await frameTime(server, browserName, which));
   say(`${browserName}: heap allocations per frame`);
   const heap = await heapAllocations(browserName);
+  let lighthouse = null;
+  if (browserName === 'chromium') {
+    say(`${browserName}: Lighthouse's performance, one run on each form factor of each page`);
+    lighthouse = await lighthousePerformance(server);
+  }
 
   const firstMs = (which) => median(first[which].map((t) => t.frame));
   const contextMs = (which) => median(first[which].map((t) => t.context || 0));
@@ -288,6 +310,8 @@ async function measureBrowser(server, browserName) {
      '0 differ', verdict(pixels.same)],
     ['heap allocations per frame, in the module', `${heap.during / heap.frames} (${heap.during} over ${heap.frames} frames; ` +
      `${heap.atStart} before the first frame)`, '0', verdict(heap.during === 0)],
+    ...(lighthouse ? ['mobile', 'desktop'].map((form) => [`Lighthouse performance, ${form}: page, hand-written`,
+      `${lighthouse[`${form} demo`]}, ${lighthouse[`${form} hand`]}`, '', '']) : []),
     ['first frame, runs: page', `${listed(first.demo.map((t) => t.frame))} ms`, '', ''],
     ['first frame, runs: hand-written', `${listed(first.hand.map((t) => t.frame))} ms`, '', ''],
     ['first frame, runs: bare page', `${listed(first.bare.map((t) => t.frame))} ms`, '', ''],
@@ -376,6 +400,10 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   is; the drawing itself runs in the browser's GPU process, here in software.
 - Weight: each file compressed with gzip at level 9, as a server would send
   it; the picture is not counted.
+- Lighthouse's performance score (Chromium only), one run of each page on
+  each form factor, with Lighthouse's own simulated throttling: a figure
+  beside the hand-written page's, not a goal; the tests hold the page to
+  100 in Lighthouse's other categories.
 - Heap allocations: the same program built with every \`malloc\`,
   \`calloc\`, \`realloc\` and aligned allocation counted
   (\`bench/web/heap_counter.cpp\`), the C++ library's and the JavaScript

@@ -366,7 +366,20 @@ function pageFiles() {
   return ['index.html', ...new Set(named), 'quorrelin.wasm'];
 }
 
+// Lighthouse (an ECMAScript module) over url in a browser of launchBrowser's
+// (Chromium), on 'mobile' or 'desktop', for these categories only: its report.
+async function lighthouseReport(browser, url, form, categories) {
+  const lighthouse = (await import('lighthouse')).default;
+  const config = form === 'desktop' ? (await import('lighthouse/core/config/desktop-config.js')).default : undefined;
+  const flags = { port: Number(new URL(browser.wsEndpoint()).port), output: 'json', logLevel: 'error',
+                  onlyCategories: categories };
+  const { lhr } = await lighthouse(url, flags, config);
+  if (lhr.runtimeError) throw new Error(`Lighthouse: ${JSON.stringify(lhr.runtimeError)}`);
+  return lhr;
+}
+
 module.exports = {
+  lighthouseReport,
   pageDir,
   servePage,
   browserName,

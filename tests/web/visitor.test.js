@@ -1,7 +1,7 @@
 // The page as visitors with other screens and habits meet it: stopped and
 // started by touch, held still when less motion is asked for, in view on
 // small and sideways screens, usable by keyboard and screen reader (checked
-// with axe-core), the browser's own keys left alone, and the drawing
+// with axe-core, AAA contrast included), the browser's own keys left alone, and the drawing
 // buffer's cap on its longest side.
 'use strict';
 
@@ -180,7 +180,9 @@ describe('the page by keyboard and screen reader', () => {
   async function axeViolations() {
     // Run as the tests' own code, which the page's policy does not govern.
     await page.evaluate(`${axeSource}\n;undefined`);
-    const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+    // AAA contrast (7 : 1) as well as axe-core's default rules.
+    const results = await page.evaluate(() => window.axe.run(document, {
+      resultTypes: ['violations'], rules: { 'color-contrast-enhanced': { enabled: true } } }));
     return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
   }
   before(async () => {
