@@ -10,6 +10,7 @@
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
   var header = window.QuorrelinPictureHeader;
+  var pixelsOf = window.QuorrelinPagePicture.pixelsOf;
 
   window.QuorrelinPictureIntake = function (page) {
     var body = document.body;
@@ -55,19 +56,6 @@
         if (stillOurs(module)) module.FS.unlink(path);
         body.dataset.dropped = loaded ? 'loaded' : 'refused';
       }, function (error) { unreadable(file, error); });
-    }
-
-    // The pixels as RGBA rows, top first, on black where the picture is
-    // transparent, as the canvas around the picture is.
-    function pixelsOf(bitmap) {
-      var copy = document.createElement('canvas');
-      copy.width = bitmap.width;
-      copy.height = bitmap.height;
-      var context = copy.getContext('2d', { willReadFrequently: true });
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, bitmap.width, bitmap.height);
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
     }
 
     function handOver(module, file, pixels, width, height) {

@@ -1,4 +1,4 @@
-// background.bmp missing or hostile: the reader's message and the texture's
+// The page's picture (background.png, handed to the program as background.bmp) missing or hostile: the reader's message and the texture's
 // as page dialogs, in order, with their captions; nothing crashes.
 'use strict';
 
@@ -36,7 +36,7 @@ describe('background.bmp that cannot be read whole', () => {
 
   for (const testCase of cases) {
     it(`${testCase.name}: ${testCase.messages.map((m) => m.caption).join(', then ')}`, async () => {
-      const server = await web.servePage({ 'background.bmp': testCase.file });
+      const server = await web.servePage({ 'background.png': testCase.file });
       try {
         const { page, problems } = await web.openPage(browser, server.url);
         for (const expected of testCase.messages) {
