@@ -284,3 +284,60 @@ describe('a site\'s own picture under the page\'s name', () => {
     });
   }
 });
+
+// Counts the times the page comes back from the back/forward cache,
+// installed before the page's scripts.
+function countRestores() {
+  window.restoredFromCache = 0;
+  addEventListener('pageshow', (event) => {
+    if (event.persisted) window.restoredFromCache += 1;
+  });
+}
+
+describe('Back and Forward, in Chromium', chromiumOnly, () => {
+  // Colours none of which is near the page's own picture's.
+  const chosen = {
+    topLeft: [0, 255, 255],
+    topRight: [255, 0, 255],
+    bottomLeft: [255, 255, 0],
+    bottomRight: [128, 128, 128],
+  };
+  const chosenPicture = web.makeBmp(96, 96, (x, y) => {
+    if (y < 48) return x < 48 ? chosen.topLeft : chosen.topRight;
+    return x < 48 ? chosen.bottomLeft : chosen.bottomRight;
+  });
+
+  it('bring the page back from the cache, running, with the visitor\'s picture', async () => {
+    const server = await web.servePage({
+      'background.png': web.quadrantPicture(128),
+      'away.html': Buffer.from('<!doctype html><title>elsewhere</title><link rel="icon" href="data:,"><p>elsewhere</p>\n'),
+    });
+    const browser = await web.launchBrowser();
+    try {
+      const { page, problems } = await web.openPage(browser, server.url, { beforeLoad: countRestores });
+      await page.waitForFunction(() => document.body.dataset.state === 'running');
+      await web.dropFile(page, 'mine.bmp', chosenPicture);
+      await page.waitForFunction(() => document.body.dataset.dropped === 'loaded');
+      web.assertShowsPicture(await web.framesOverTime(page, 1), chosen);
+
+      await page.goto(server.url + 'away.html');
+      await page.goBack();
+      const back = await page.evaluate(() => ({
+        restored: window.restoredFromCache,
+        state: document.body.dataset.state,
+      }));
+      assert.deepEqual(back, { restored: 1, state: 'running' }, 'Back did not bring the page back from the cache');
+      // Still drawing, the chosen picture still the one seen.
+      web.assertShowsPicture(await web.framesOverTime(page, 3), chosen);
+
+      await page.goForward();
+      await page.goBack();
+      assert.equal(await page.evaluate(() => window.restoredFromCache), 2);
+      web.assertShowsPicture(await web.framesOverTime(page, 2), chosen);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
