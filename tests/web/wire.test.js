@@ -18,7 +18,7 @@ const zlib = require('node:zlib');
 const web = require('./support.js');
 
 const FirstVisitBudget = 64 * 1024;
-const chromiumOnly = web.browserName === 'chromium' ? {} : { skip: 'counted with Chromium\'s DevTools protocol' };
+const chromiumOnly = (why) => (web.browserName === 'chromium' ? {} : { skip: why });
 
 function get(url, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
@@ -205,7 +205,7 @@ async function countTransfers(page) {
 const total = (requests) => [...requests.values()].reduce((sum, one) => sum + (one.bytes || 0), 0);
 const listed = (requests) => [...requests.values()].map((one) => `${one.url} ${one.status} ${one.bytes}`).join('; ');
 
-describe('a visit to the page, in Chromium', chromiumOnly, () => {
+describe('a visit to the page, in Chromium', chromiumOnly('counted with Chromium\'s DevTools protocol'), () => {
   let server;
   let browser;
   before(async () => {
@@ -294,7 +294,7 @@ function countRestores() {
   });
 }
 
-describe('Back and Forward, in Chromium', chromiumOnly, () => {
+describe('Back and Forward, in Chromium', chromiumOnly('Chromium\'s back/forward cache'), () => {
   // Colours none of which is near the page's own picture's.
   const chosen = {
     topLeft: [0, 255, 255],
