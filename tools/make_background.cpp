@@ -115,5 +115,6 @@ bool NamesPng(const char* path) {
 
 int main(int argc, char** argv) {
     const bool png = argc == 2 && NamesPng(argv[1]);
-    return picture::WriteGenerated(argc, argv, "output.bmp|output.png", png ? BackgroundPng : Background);
+    return picture::WriteGenerated(argc, argv, "output.bmp|output.png",
+                                   png ? BackgroundPng : Background);
 }

@@ -67,7 +67,8 @@ inline std::vector<uint8_t> Png(uint32_t width, uint32_t height, const std::vect
 // small differences, which deflate packs far better than the colours. The
 // choice depends on the pixels alone, so the same picture makes the same
 // file. Empty when zlib fails.
-inline std::vector<uint8_t> PngRgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb) {
+inline std::vector<uint8_t> PngRgb(uint32_t width, uint32_t height,
+                                   const std::vector<uint8_t>& rgb) {
     const size_t stride = 3 * static_cast<size_t>(width);
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(height) * (1 + stride));
@@ -83,9 +84,12 @@ inline std::vector<uint8_t> PngRgb(uint32_t width, uint32_t height, const std::v
             for (size_t i = 0; i < stride; ++i) {
                 const int a = i >= 3 ? row[i - 3] : 0, b = up[i], c = i >= 3 ? up[i - 3] : 0;
                 int predicted = 0;
-                if (filter == 1) predicted = a;
-                else if (filter == 2) predicted = b;
-                else if (filter == 3) predicted = (a + b) / 2;
+                if (filter == 1)
+                    predicted = a;
+                else if (filter == 2)
+                    predicted = b;
+                else if (filter == 3)
+                    predicted = (a + b) / 2;
                 else if (filter == 4) {
                     const int p = a + b - c, pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p,
                               pc = p > c ? p - c : c - p;
