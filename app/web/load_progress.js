@@ -24,27 +24,26 @@
 
     // Content-Length is what travels, which for a compressed body is less
     // than what is read; the page's server says the plain size beside it.
-    // Where nobody says, the file counts at its end, as a byte.
+    // Where nobody says, the file counts at its end, as a byte. The bytes
+    // are counted on a copy of the body, so that the response itself goes
+    // on as the browser reads it (the module's compiling as it streams in).
     function track(response) {
       var headers = response.headers;
       var size = Number(headers.get('x-decoded-length')) ||
         (headers.get('content-encoding') ? 0 : Number(headers.get('content-length'))) || 1;
       var left = size;
+      var reader = response.clone().body.getReader();
       expected += size;
-      return new Response(response.body.pipeThrough(new TransformStream({
-        transform: function (chunk, controller) {
-          var counted = size > 1 ? Math.min(left, chunk.byteLength) : 0;
+      (function next() {
+        reader.read().then(function (chunk) {
+          var counted = chunk.done ? left : size > 1 ? Math.min(left, chunk.value.byteLength) : 0;
           left -= counted;
           received += counted;
           update();
-          controller.enqueue(chunk);
-        },
-        flush: function () {
-          received += left;
-          left = 0;
-          update();
-        }
-      })), response);
+          if (!chunk.done) next();
+        }, function () {});
+      })();
+      return response;
     }
 
     return {

@@ -198,6 +198,10 @@ async function servePage({ folder, files = {}, port = 0, timeouts = {} }) {
       response.writeHead(200, headers);
       // HEAD gets the headers alone.
       response.end(request.method === 'HEAD' ? undefined : sent.body);
+    }).catch(() => {
+      // A fault of the server's own ends this answer, not the client's wait for it.
+      if (!response.headersSent) answer(response, 500, 'internal error');
+      else response.destroy();
     });
   });
   // A request Node cannot parse: 400 where the socket still takes it.
