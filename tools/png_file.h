@@ -28,6 +28,31 @@ inline void PutPngChunk(std::vector<uint8_t>& out, const char (&type)[5],
     PutBig32(out, static_cast<uint32_t>(crc));
 }
 
+// The file around rows each behind its filter byte, compressed at zlib's
+// best: colourType 6 for RGBA, 2 for RGB, 8 bits a channel, not interlaced.
+// Empty when zlib fails, which it does only when memory runs out.
+inline std::vector<uint8_t> PngFile(uint32_t width, uint32_t height, uint8_t colourType,
+                                    const std::vector<uint8_t>& rows) {
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "zlib cannot compress the image\n");
+        return {};
+    }
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
+    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutPngChunk(file, "IHDR", header);
+    PutPngChunk(file, "IDAT", packed);
+    PutPngChunk(file, "IEND", {});
+    return file;
+}
+
 // rgba: width * height pixels, top row first, four bytes each. Empty when
 // zlib fails, which it does only when memory runs out.
 inline std::vector<uint8_t> Png(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba) {
@@ -40,25 +65,8 @@ inline std::vector<uint8_t> Png(uint32_t width, uint32_t height, const std::vect
         const auto row = rgba.begin() + static_cast<long>(static_cast<size_t>(y) * 4 * width);
         raw.insert(raw.end(), row, row + static_cast<long>(4 * width));
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        std::fprintf(stderr, "zlib cannot compress the image\n");
-        return {};
-    }
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> header;
-    PutBig32(header, width);
-    PutBig32(header, height);
-    // 8 bits per channel, RGBA, deflate, adaptive filtering, not interlaced.
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutPngChunk(file, "IHDR", header);
-    PutPngChunk(file, "IDAT", packed);
-    PutPngChunk(file, "IEND", {});
-    return file;
+    // 8 bits per channel, RGBA.
+    return PngFile(width, height, 6, raw);
 }
 
 // A picture of 8-bit RGB rows, top first, three bytes a pixel, each row
@@ -107,25 +115,8 @@ inline std::vector<uint8_t> PngRgb(uint32_t width, uint32_t height,
         raw.push_back(bestFilter);
         raw.insert(raw.end(), best.begin(), best.end());
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        std::fprintf(stderr, "zlib cannot compress the image\n");
-        return {};
-    }
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> header;
-    PutBig32(header, width);
-    PutBig32(header, height);
-    // 8 bits per channel, RGB, deflate, adaptive filtering, not interlaced.
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutPngChunk(file, "IHDR", header);
-    PutPngChunk(file, "IDAT", packed);
-    PutPngChunk(file, "IEND", {});
-    return file;
+    // 8 bits per channel, RGB.
+    return PngFile(width, height, 2, raw);
 }
 
 } // namespace picture
