@@ -3,7 +3,9 @@
 // 127.0.0.1 and on no other address, it cuts off a client whose headers
 // have not all come within 10 seconds with 408, and it refuses the
 // dot-files really present in the folder it serves. Only the folder is the
-// test's: a copy of the built page with a hidden file in it.
+// test's: a copy of the built page with a hidden file in it. No browser
+// takes part, so the run in Firefox leaves it to the run in Chromium rather
+// than wait out the 10 s twice.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -43,7 +45,9 @@ function connects(host, port) {
   });
 }
 
-describe('the server as run-demo.sh --web starts it', () => {
+const once = web.browserName === 'chromium' ? {} : { skip: 'no browser in it: the Chromium run has it' };
+
+describe('the server as run-demo.sh --web starts it', once, () => {
   let demo;
   let folder;
   let url;
