@@ -22,16 +22,19 @@ PlatformFile OpenFilePosix(const char* name) {
     return fd < 0 ? nullptr : ToHandle(fd);
 }
 
-uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count) {
-    // Keep reading until the count is met or the file ends.
+uint32_t ReadDescriptor(int fd, void* buffer, uint32_t count) {
     uint32_t total = 0;
     while (total < count) {
-        ssize_t got = read(ToDescriptor(file), static_cast<char*>(buffer) + total, count - total);
+        ssize_t got = read(fd, static_cast<char*>(buffer) + total, count - total);
         if (got <= 0)
             break;
         total += static_cast<uint32_t>(got);
     }
     return total;
+}
+
+uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count) {
+    return ReadDescriptor(ToDescriptor(file), buffer, count);
 }
 
 void CloseFilePosix(PlatformFile file) {

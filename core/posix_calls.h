@@ -9,6 +9,8 @@
 #include <cstdint>
 
 PlatformFile OpenFilePosix(const char* name);
+// Reads until the count is met or the descriptor ends: a short count means the end.
+uint32_t ReadDescriptor(int fd, void* buffer, uint32_t count);
 // Like ReadFile on a disk file: a short count always means the end of the file.
 uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count);
 void CloseFilePosix(PlatformFile file);

@@ -56,3 +56,20 @@ void ArrangePixels(uint8_t* block, const BitmapLayout& layout) {
     if (layout.topDown)
         FlipRows(block, layout);
 }
+
+bool TooThinToScale(int32_t width, int32_t height) {
+    // A power of two is not scaled.
+    return (width == 1 || width == 2) && height > 0 && (height & (height - 1)) != 0;
+}
+
+void WidenRows(const uint8_t* block, int32_t width, int32_t height, uint8_t* wide) {
+    const size_t rowSize = width == 1 ? 4 : 8;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = block + rowSize * static_cast<size_t>(y);
+        uint8_t* to = wide + 3 * WidenedWidth * static_cast<size_t>(y);
+        for (int32_t x = 0; x < WidenedWidth; ++x) {
+            const uint8_t* pixel = row + 3 * (x * width / WidenedWidth);
+            std::copy(pixel, pixel + 3, to + 3 * x);
+        }
+    }
+}

@@ -104,4 +104,12 @@ void LoadBitmapFile(CountedString fileName, int32_t& width, int32_t& height, uin
     }
     platform.closeFile(file);
     ArrangePixels(block, layout);
+    if (block != nullptr && TooThinToScale(layout.width, layout.height)) {
+        auto* wide = static_cast<uint8_t*>(
+            AllocateMemory(3 * WidenedWidth * static_cast<size_t>(layout.height)));
+        WidenRows(block, layout.width, layout.height, wide);
+        ReleaseMemory(block);
+        pixelData = wide;
+        width = WidenedWidth;
+    }
 }

@@ -18,10 +18,9 @@ void Refuse(CommandLine& line, const char* format, const char* argument) {
 }
 
 // folder + below + "/" + name into path; false when it would not fit.
-bool JoinPath(const char* folder, const char* below, const char* name,
-              char (&path)[MaxPicturePath + 1]) {
+bool JoinPath(const char* folder, const char* below, const char* name, char (&path)[PathBytes]) {
     const int written = std::snprintf(path, sizeof path, "%s%s/%s", folder, below, name);
-    return written > 0 && static_cast<size_t>(written) <= MaxPicturePath;
+    return written > 0 && static_cast<size_t>(written) < sizeof path;
 }
 
 bool Opens(const char* path) {
@@ -61,9 +60,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (argument[0] == '\0') {
             Refuse(line, "%s", "an empty PICTURE names no file");
             return line;
-        } else if (std::strlen(argument) > MaxPicturePath) {
-            Refuse(line, "%s", "the PICTURE's path is longer than 255 characters");
-            return line;
         } else {
             line.picture = argument;
         }
@@ -85,18 +81,19 @@ const char* UsageText() {
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the name and version and exit\n"
            "\n"
-           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo.\n";
+           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo; F11 or\n"
+           "Alt+Enter fills the screen and goes back.\n";
 }
 
 const char* VersionText() {
     return "quorrelin " QUORRELIN_VERSION "\n";
 }
 
-void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]) {
+void FindPicture(const char* programFolder, char (&found)[PathBytes]) {
     found[0] = '\0';
     if (programFolder == nullptr)
         return;
-    char candidate[MaxPicturePath + 1];
+    char candidate[PathBytes];
     // Beside the program, then where an installed program's data lies. Never
     // the working directory: from a desktop's menu that is the home folder,
     // and a stray file there is not the picture that came with the program.

@@ -5,6 +5,7 @@
 
 #include "render/scene_constants.h"
 
+#include <climits>
 #include <cstddef>
 
 enum class CommandAction {
@@ -34,15 +35,17 @@ const char* VersionText();
 // The exit code of a refused command line, as getopt's users have it.
 constexpr int UsageExitCode = 2;
 
-// The longest path the picture reader can name in full in its messages.
-constexpr size_t MaxPicturePath = 255;
+// Room for the longest path the system takes, its NUL included: the
+// system's limit, not one of ours. A PICTURE argument has none of its own;
+// what the system will not open it says so itself.
+constexpr size_t PathBytes = PATH_MAX;
 
 // Where the picture is looked for without a PICTURE argument: programFolder,
 // then programFolder/../share/quorrelin; never the working directory.
 // programFolder is the program's own folder without a trailing slash, or
 // null when unknown. found receives the first candidate that
-// platform.openFile opens; a candidate whose path would be longer than
-// MaxPicturePath is passed over. When none opens, found is the last
+// platform.openFile opens; a candidate whose path would not fit in
+// PathBytes (the system would refuse it) is passed over. When none opens, found is the last
 // candidate that fits, so that the refusal names where the picture belongs,
 // or empty when none fits or the folder is unknown.
-void FindPicture(const char* programFolder, char (&found)[MaxPicturePath + 1]);
+void FindPicture(const char* programFolder, char (&found)[PathBytes]);

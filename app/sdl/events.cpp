@@ -68,6 +68,16 @@ void WriteFrameRateTitle() {
     SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
 }
 
+// The desktop's size and back, as Linux programs do on F11 and Alt+Enter.
+// The window manager answers with a size change, which the scene follows as
+// any other. Held down, the key toggles once.
+void ToggleFullscreen(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0)
+        return;
+    const bool fullscreen = (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(renderWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
     SDL_Keycode code = key.keysym.sym;
     if (IsSystemKey(code, key.keysym.mod)) {
@@ -75,8 +85,12 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
         // window manager makes of it.
         if (down && code == SDLK_F4)
             PostQuitEvent();
+        if (down && (code == SDLK_RETURN || code == SDLK_KP_ENTER))
+            ToggleFullscreen(key);
         return;
     }
+    if (down && code == SDLK_F11)
+        ToggleFullscreen(key);
     int32_t virtualKey = VirtualKeyFromSdl(code);
     if (virtualKey != NoVirtualKey)
         SetKeyDown(virtualKey, down);

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 // The picture the scene is set up with, chosen from the command line before
-// the window opens.
-extern char picturePath[MaxPicturePath + 1];
+// the window opens: the PICTURE argument itself, or the installed one.
+extern const char* picturePath;
 
 // The window and its GL context; null until OpenRenderWindow makes them.
 extern SDL_Window* renderWindow;
@@ -83,6 +83,9 @@ void DescribeVideoFailure(const VideoEnvironment& environment, const char* reaso
 
 // The text's lines on standard error, as the boxes below write them.
 void WriteToStandardError(const char* text);
+// The box alone, its text wrapped and shortened to fit the screen
+// (box_text.h); standard error keeps the whole text.
+void ShowBoxSdl(const char* text, const char* caption, unsigned type);
 // For platform.showMessage: same texts and captions as the Windows boxes.
 void ShowMessageSdl(const char* text, const char* caption, unsigned type);
 // For platform.showFatalMessage. A fault's report runs inside its signal

@@ -37,7 +37,7 @@ namespace {
 
 // The folder of the running program, from the kernel's own link; false when
 // it cannot be read or does not fit.
-bool ReadProgramFolder(char (&folder)[MaxPicturePath + 1]) {
+bool ReadProgramFolder(char (&folder)[PathBytes]) {
     const ssize_t length = readlink("/proc/self/exe", folder, sizeof folder);
     // A link that fills the buffer may have been cut.
     if (length <= 0 || static_cast<size_t>(length) >= sizeof folder)
@@ -56,27 +56,46 @@ int Print(const char* text) {
     return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The PICTURE as given, however long: the system says what it will not
+// open. Else the installed picture, or an empty path when none can be named.
 void ChoosePicture(const CommandLine& line) {
     if (line.picture != nullptr) {
-        std::snprintf(picturePath, sizeof picturePath, "%s", line.picture);
+        picturePath = line.picture;
         return;
     }
-    char folder[MaxPicturePath + 1];
-    FindPicture(ReadProgramFolder(folder) ? folder : nullptr, picturePath);
+    static char found[PathBytes];
+    char folder[PathBytes];
+    FindPicture(ReadProgramFolder(folder) ? folder : nullptr, found);
+    picturePath = found;
 }
 
 // The picture cannot be shown: one line on standard error and a box, both
 // naming the file and the reason.
 void RefusePicture(const char* reason) {
-    char text[MaxPicturePath + 300];
+    char text[PathBytes + 300];
     std::snprintf(text, sizeof text, "%s: %s",
                   picturePath[0] != '\0' ? picturePath : PictureFileName, reason);
     platform.showMessage(text, "Quorrelin", MessageOk | MessageIconError);
 }
 
+// Started from a menu or a file manager, standard error goes where nobody
+// reads it: then the refusal is in a box too, as every other refusal is. At
+// a terminal the lines are enough.
+void RefuseCommandLine(const CommandLine& line) {
+    char text[sizeof line.refusal + 40];
+    std::snprintf(text, sizeof text, "%s\nTry 'quorrelin --help'.", line.refusal);
+    std::fprintf(stderr, "quorrelin: %s\n", text);
+    if (isatty(STDERR_FILENO) == 0) {
+        ShowBoxSdl(text, "Quorrelin", MessageOk | MessageIconError);
+        SDL_Quit();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // First: a refused command line may show a box too.
+    InstallStopSignals();
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
     case CommandAction::Help:
@@ -84,12 +103,11 @@ int main(int argc, char** argv) {
     case CommandAction::Version:
         return Print(VersionText());
     case CommandAction::Refuse:
-        std::fprintf(stderr, "quorrelin: %s\nTry 'quorrelin --help'.\n", line.refusal);
+        RefuseCommandLine(line);
         return UsageExitCode;
     case CommandAction::Run:
         break;
     }
-    InstallStopSignals();
     ChoosePicture(line);
     InstallFaultHandler();
     SetFpuControlWord(ProgramFpuControlWord);

@@ -1,10 +1,15 @@
 #include "app/sdl/picture_load.h"
 
+#include "app/sdl/picture_decoded.h"
 #include "app/sdl/picture_probe.h"
+#include "app/sdl/picture_tiff_messages.h"
 #include "core/memory.h"
 #include "core/platform.h"
+#include "core/posix_calls.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
+#include "texture/picture_orient.h"
+#include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
 #include <SDL.h>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,14 +51,50 @@ void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
                       width, height, static_cast<unsigned>(MaxBitmapBlock >> 20));
 }
 
-bool ReadWithOurReader(const char* path, char (&reason)[256]) {
+// The prepared picture at the size its texture is made at, within limit;
+// the larger copy is let go as soon as the smaller one exists.
+void FitPrepared(int32_t limit) {
+    const int32_t width = TextureSide(preparedWidth, limit);
+    const int32_t height = TextureSide(preparedHeight, limit);
+    if (width == preparedWidth && height == preparedHeight)
+        return;
+    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, preparedHeight, width, height);
+    ReleaseMemory(preparedPixels);
+    preparedPixels = scaled;
+    preparedWidth = width;
+    preparedHeight = height;
+}
+
+// Before the window opens neither the GL's largest texture nor the screen
+// is known: a picture is kept no larger than the largest screens show.
+constexpr int32_t PreWindowLimit = 4096;
+
+// The reader reads the file already open, from its start: opened again by
+// its name, a path longer than the reader's names (255 bytes) would fail.
+int givenFile = -1;
+PlatformFile OpenGivenFile(const char*) {
+    return lseek(givenFile, 0, SEEK_SET) == 0 ? &givenFile : nullptr;
+}
+uint32_t ReadGivenFile(PlatformFile, void* buffer, uint32_t count) {
+    return ReadDescriptor(givenFile, buffer, count);
+}
+void CloseGivenFile(PlatformFile) {}
+
+bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     readerMessage[0] = '\0';
     const PlatformApi saved = platform;
     platform.showMessage = KeepReaderMessage;
+    platform.openFile = OpenGivenFile;
+    platform.readFile = ReadGivenFile;
+    platform.closeFile = CloseGivenFile;
+    givenFile = file;
     uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0;
+    // The name is the reader's to show in its messages, shortened if it must.
     LoadBitmapFile(MakeCountedString(path), width, height, pixels);
     platform = saved;
+    givenFile = -1;
+    close(file);
     if (pixels == nullptr) {
         std::snprintf(reason, sizeof reason, "not a picture the program can read (%s)",
                       readerMessage);
@@ -94,8 +136,50 @@ bool TakeSurface(SDL_Surface* decoded, char (&reason)[256]) {
     return true;
 }
 
+// Whether the path ends in ".tga", in any case: TGA files carry no
+// signature, so SDL2_image reads them only when told the type.
+bool NamedTga(const char* path) {
+    const size_t length = std::strlen(path);
+    return length >= 4 && strcasecmp(path + length - 4, ".tga") == 0;
+}
+
+// A JPEG or PNG through its library, from the file already open, which is
+// closed here. What the decoder had to say about a picture it still gave
+// goes to standard error as a warning of ours.
+bool ReadWithOurDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
+    FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
+    if (stream == nullptr) {
+        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+        close(file);
+        return false;
+    }
+    DecodedPicture decoded;
+    if (kind == PictureKind::Jpeg)
+        DecodeJpeg(stream, PreWindowLimit, decoded);
+    else
+        DecodePng(stream, decoded);
+    std::fclose(stream);
+    if (decoded.block == nullptr) {
+        std::snprintf(reason, sizeof reason, "%s", decoded.reason);
+        return false;
+    }
+    if (decoded.reason[0] != '\0')
+        std::fprintf(stderr, "quorrelin: %s: warning: %s\n", path, decoded.reason);
+    int32_t width = decoded.width, height = decoded.height;
+    uint8_t* upright =
+        OrientBlock(decoded.block, width, height, decoded.orientation, width, height);
+    if (upright != nullptr) {
+        ReleaseMemory(decoded.block);
+        decoded.block = upright;
+    }
+    preparedPixels = decoded.block;
+    preparedWidth = width;
+    preparedHeight = height;
+    return true;
+}
+
 // Reads from the file already open; SDL closes it.
-bool ReadWithSdlImage(int file, char (&reason)[256]) {
+bool ReadWithSdlImage(const char* path, int file, char (&reason)[256]) {
     FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
     if (stream == nullptr) {
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
@@ -108,12 +192,21 @@ bool ReadWithSdlImage(int file, char (&reason)[256]) {
         std::snprintf(reason, sizeof reason, "SDL cannot read the file (SDL: %s)", SDL_GetError());
         return false;
     }
-    SDL_Surface* decoded = IMG_Load_RW(from, 1);
+    CatchTiffMessages();
+    SDL_Surface* decoded = NamedTga(path) ? IMG_LoadTyped_RW(from, 1, "TGA") : IMG_Load_RW(from, 1);
+    const char* tiffError = CaughtTiffError();
     if (decoded == nullptr) {
-        std::snprintf(reason, sizeof reason, "not a picture the program can read (SDL_image: %s)",
-                      IMG_GetError());
+        if (tiffError != nullptr)
+            std::snprintf(reason, sizeof reason,
+                          "not a picture the program can read (libtiff: %.150s)", tiffError);
+        else
+            std::snprintf(reason, sizeof reason,
+                          "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
         return false;
     }
+    if (tiffError != nullptr)
+        std::fprintf(stderr, "quorrelin: %s: warning: the picture may be damaged (libtiff: %s)\n",
+                     path, tiffError);
     return TakeSurface(decoded, reason);
 }
 
@@ -139,6 +232,25 @@ bool Refuse(int file, char (&reason)[256], const char* text) {
     std::snprintf(reason, sizeof reason, "%s", text);
     close(file);
     return false;
+}
+
+// GL's largest texture side, where a GL context is current.
+int32_t LargestTexture() {
+    if (SDL_GL_GetCurrentContext() == nullptr)
+        return 0;
+    using GetIntegers = void (*)(unsigned, int*);
+    auto get = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    int largest = 0;
+    if (get != nullptr)
+        get(0x0D33, &largest); // GL_MAX_TEXTURE_SIZE
+    return largest;
+}
+
+int32_t ShownSideLimit() {
+    SDL_DisplayMode desktop{};
+    const bool known =
+        SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    return SideLimit(LargestTexture(), known ? desktop.w : 0, known ? desktop.h : 0);
 }
 
 } // namespace
@@ -173,11 +285,17 @@ bool PreparePicture(const char* path, char (&reason)[256]) {
         close(file);
         return false;
     }
+    bool read = false;
     if (probe.kind == PictureKind::ReaderBmp) {
-        close(file);
-        return ReadWithOurReader(path, reason);
+        read = ReadWithOurReader(path, file, reason);
+    } else if (probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png) {
+        read = ReadWithOurDecoder(path, file, probe.kind, reason);
+    } else {
+        read = ReadWithSdlImage(path, file, reason);
     }
-    return ReadWithSdlImage(file, reason);
+    if (read)
+        FitPrepared(PreWindowLimit);
+    return read;
 }
 
 void TakePreparedPicture(CountedString fileName, int32_t& width, int32_t& height,
@@ -186,6 +304,8 @@ void TakePreparedPicture(CountedString fileName, int32_t& width, int32_t& height
         LoadBitmapFile(fileName, width, height, pixelData);
         return;
     }
+    // The window is open and its GL current: no larger than either holds.
+    FitPrepared(ShownSideLimit());
     width = preparedWidth;
     height = preparedHeight;
     pixelData = preparedPixels;

@@ -32,8 +32,16 @@ void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM})
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction inherited {};
+        // An ignore was chosen by whoever started us (a script's background
+        // job, so that Ctrl+C meant for the foreground passes it by): kept.
+        if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signalNumber, &action, nullptr);
+    }
+    // A blocked signal is no such choice, only a mask a launcher left set:
+    // kept, it would hold the user's stop until the program ends by itself.
     sigset_t unblock;
     sigemptyset(&unblock);
     sigaddset(&unblock, SIGINT);

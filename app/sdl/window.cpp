@@ -2,7 +2,11 @@
 // RGBA GL context that has depth and stencil bits, the one-second tick, the
 // scene set up in it; and the shell's message boxes.
 #include "app/common/shell.h"
+#include "app/sdl/box_text.h"
+#include "app/sdl/display_errors.h"
+#include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/window_icon.h"
 #include "core/platform.h"
 #include "render/scene.h"
 
@@ -16,7 +20,7 @@
 SDL_Window* renderWindow;
 SDL_GLContext renderGlContext;
 SDL_TimerID tickTimer;
-char picturePath[MaxPicturePath + 1] = "";
+const char* picturePath = "";
 
 namespace {
 
@@ -102,6 +106,19 @@ void FitOuterSize(int32_t width, int32_t height) {
     SDL_SetWindowSize(renderWindow, width - left - right, height - top - bottom);
 }
 
+// The icon task bars and switchers show. The surface only borrows the
+// pixels; SDL copies them into the window's property.
+void SetWindowIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(windowIconPixels), WindowIconSize, WindowIconSize, 32,
+        WindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    // Without memory for it the window goes without, as before.
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(renderWindow, icon);
+    SDL_FreeSurface(icon);
+}
+
 uint32_t BoxFlags(unsigned type) {
     // SDL has no box without an icon; the plain "information" kind is the
     // nearest to MB_OK alone.
@@ -170,6 +187,11 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     // The close box only asks; the window procedure turns that into the quit
     // event, as WM_CLOSE does on Windows.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Mesa's loader writes its own "libGL error:" lines, also for a driver
+    // it then does without; whether the GL serves is ours to say, in our
+    // line. Quiet unless the user asks otherwise (LIBGL_DEBUG=verbose).
+    setenv("LIBGL_DEBUG", "quiet", 0);
+    InstallDisplayErrorHandlers();
     // SDL's video stands where the window class stands on Windows: made
     // first, released last, and nothing to release when it fails.
     ChooseVideoDrivers();
@@ -196,6 +218,8 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
     const char* failure = nullptr;
     renderGlContext = nullptr;
+    KeepDisplayRefusals();
+    KeepDriverMessages();
     renderWindow = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
     if (renderWindow == nullptr) {
         failure = Describe("Unable to create an OpenGL window");
@@ -208,13 +232,28 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
         else if (!PixelFormatSuitable())
             failure = failureText;
     }
+    // SDL's GL asks the server on its own (a context to read the extensions
+    // from) and does not look at what it refused.
+    const char* refusal = TakeDisplayRefusal(renderWindow);
+    if (failure == nullptr && refusal != nullptr) {
+        std::snprintf(failureText, sizeof failureText, "Unable to create an OpenGL context (%s)",
+                      refusal);
+        failure = failureText;
+    }
+    // The driver's own lines belong to the failure's, or go out as ours.
+    char driverText[256];
+    ReleaseDriverMessages(failure != nullptr, driverText, sizeof driverText);
     if (failure != nullptr) {
+        char shown[sizeof failureText + sizeof driverText + 4];
+        std::snprintf(shown, sizeof shown, driverText[0] != '\0' ? "%s (%s)" : "%s", failure,
+                      driverText);
         CloseRenderWindow(fullscreen);
-        ShowShellError(failure);
+        ShowShellError(shown);
         return false;
     }
 
     StartTickTimer();
+    SetWindowIcon();
     SDL_ShowWindow(renderWindow);
     SDL_RaiseWindow(renderWindow);
     if (!fullscreen)
@@ -260,15 +299,23 @@ void WriteToStandardError(const char* text) {
     }
 }
 
-void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
-    WriteToStandardError(text);
+void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
+    // SDL's box is as wide as its longest line: wrapped and shortened here
+    // so that it fits the screen. Static: the out-of-memory report comes here.
+    static char fitted[BoxTextBytes];
+    FitBoxText(text, fitted);
     // No owner window, as on Windows. Without a display the box cannot be
     // shown, and the line on standard error is all there is.
-    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
+    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+}
+
+void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
+    WriteToStandardError(text);
+    ShowBoxSdl(text, caption, type);
 }
 
 void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
     WriteToStandardError(text);
     if (!InFaultHandler())
-        SDL_ShowSimpleMessageBox(BoxFlags(type), caption, text, nullptr);
+        ShowBoxSdl(text, caption, type);
 }

@@ -26,21 +26,24 @@
   }
 
   // The pixels as RGBA rows, top first, on black where the picture is
-  // transparent, as the canvas around the picture is.
-  function pixelsOf(bitmap) {
+  // transparent, as the canvas around the picture is; scaled to width x
+  // height, smoothed as well as the browser can.
+  function pixelsOf(bitmap, width, height) {
     var copy = document.createElement('canvas');
-    copy.width = bitmap.width;
-    copy.height = bitmap.height;
+    copy.width = width;
+    copy.height = height;
     var context = copy.getContext('2d', { willReadFrequently: true });
     context.fillStyle = '#000';
-    context.fillRect(0, 0, bitmap.width, bitmap.height);
-    context.drawImage(bitmap, 0, 0);
-    return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    context.fillRect(0, 0, width, height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(bitmap, 0, 0, width, height);
+    return context.getImageData(0, 0, width, height).data;
   }
 
   function decoded(bytes) {
     return createImageBitmap(new Blob([bytes])).then(function (bitmap) {
-      return bmpOf(pixelsOf(bitmap), bitmap.width, bitmap.height);
+      return bmpOf(pixelsOf(bitmap, bitmap.width, bitmap.height), bitmap.width, bitmap.height);
     }, function () { return bytes; });
   }
 

@@ -1,7 +1,8 @@
 // A picture dropped on the stage or chosen: BMPs of the kinds the program's
 // reader takes go through it, with its messages; the browser decodes every
 // other file and hands its pixels over, within the reader's cap, which the
-// module gives. Defines QuorrelinPictureIntake(page), which page.js calls
+// module gives, and scaled to the longest side the GPU takes, which the
+// module gives too. Defines QuorrelinPictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text)      shows the page's "Picture" message
@@ -79,9 +80,14 @@
           tooLarge(module, file, width + ' × ' + height + ' pixels');
           return;
         }
-        var pixels = pixelsOf(bitmap);
+        // Scaled here, to what the GPU takes, so that the module never holds
+        // the pixels of a photo larger than that: its memory, once grown,
+        // stays grown.
+        var fittedWidth = module._QuorrelinFittedSide(width, height, 0);
+        var fittedHeight = module._QuorrelinFittedSide(width, height, 1);
+        var pixels = pixelsOf(bitmap, fittedWidth, fittedHeight);
         bitmap.close();
-        handOver(module, file, pixels, width, height);
+        handOver(module, file, pixels, fittedWidth, fittedHeight);
       }, function () {
         if (stillOurs(module)) refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
       });

@@ -65,14 +65,21 @@ mergeInto(LibraryManager.library, {
     quorrelinListen(window, 'keydown', key);
     quorrelinListen(window, 'keyup', key);
   },
-  quorrelin_page_watch_context__deps: ['$quorrelinListen', '$quorrelinUnlisten'],
+  // A user callback, as the frame is: a context given back whose shaders
+  // the driver now refuses ends the program inside it.
+  quorrelin_page_watch_context__deps: ['$quorrelinListen', '$quorrelinUnlisten', '$callUserCallback'],
   quorrelin_page_watch_context: function(target, lost, restored) {
     quorrelinUnlisten(['webglcontextlost', 'webglcontextrestored']);
     if (!lost) return;
     var canvas = document.querySelector(UTF8ToString(target));
     function listen(type, callback) {
       quorrelinListen(canvas, type, function(event) {
-        if (!ABORT && {{{ makeDynCall('i', 'callback') }}}()) event.preventDefault();
+        if (ABORT) return;
+        var refused = 0;
+        callUserCallback(function() {
+          refused = {{{ makeDynCall('i', 'callback') }}}();
+        });
+        if (refused) event.preventDefault();
       });
     }
     listen('webglcontextlost', lost);

@@ -8,13 +8,22 @@
 
 // Once, with the context current: lasting state, the tube's buffers, the
 // shaders and the scene's picture. Without a picture it tells the user
-// ("Loading Textures") and ends the program with exit code 1. The picture's
-// pixels stay with the scene, for RestoreWebGlScene.
+// ("Loading Textures") and ends the program with exit code 1; so it does
+// when the driver refuses a shader (a box captioned "Error" with the
+// driver's log) or the GPU the picture's texture. The picture's pixels stay
+// with the scene, for RestoreWebGlScene. A picture with a side longer than
+// WebGlPictureSideLimit is scaled down to it first, here and wherever a
+// picture reaches the scene.
 void InitWebGlScene();
 // After the context was lost and given back (or replaced by a new one, which
 // holds none of the old objects): everything InitWebGlScene built, the last
-// viewport and the picture shown before, without reading a file again.
+// viewport and the picture shown before, without reading a file again; it
+// ends the program as InitWebGlScene does.
 void RestoreWebGlScene();
+// The longest side the picture's texture may have on this context: its
+// MAX_TEXTURE_SIZE, and never more than the page's drawing buffer (4096).
+// Known once InitWebGlScene has run.
+int32_t WebGlPictureSideLimit();
 // Gives back the pixels the scene keeps; what is on the GPU stays, but a
 // restored context then gets no picture.
 void ReleaseWebGlPicture();
@@ -27,9 +36,13 @@ void DrawWebGlScene();
 // A picture the user gave (a dropped file, already on the file system under
 // this name). True when it loaded and now is the picture, whose pixels the
 // scene keeps in place of the last one's; false when the
-// reader refused it, which the reader has already told the user: the current
-// picture stays and the program goes on.
+// reader refused it, which the reader has already told the user, or the GPU
+// did (as UseWebGlPictureBlock): the current picture stays and the program
+// goes on.
 bool ReplaceWebGlPicture(const char* fileName);
 // A picture already in the reader's kind of block (from the program's
-// allocator): it becomes the picture, and the scene keeps the block.
-void UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData);
+// allocator), which the scene takes over: true when it is the picture now;
+// false when the GPU took no texture of it (out of memory), which a box
+// captioned "Picture" tells, the block is given back and the current
+// picture stays.
+bool UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData);

@@ -5,11 +5,15 @@
 
 #include "core/counted_string.h"
 #include "core/memory.h"
+#include "core/platform.h"
 #include "core/state.h"
 #include "mesh/tube_mesh.h"
 #include "render/matrix.h"
 #include "render/scene_constants.h"
+#include "render/webgl2/context_queries.h"
 #include "render/webgl2/scene_matrices.h"
+#include "render/webgl2/shader_program.h"
+#include "texture/block_scale.h"
 #include "texture/bmp_reader.h"
 #include "texture/required_bitmap.h"
 
@@ -22,6 +26,15 @@ namespace {
 constexpr GLuint PositionAttribute = 0;
 constexpr GLuint ColourAttribute = 1;
 constexpr GLuint TexCoordAttribute = 1;
+
+// No side of the picture's texture beyond this: the page's drawing buffer
+// has no side beyond it either (canvas_fit.js's MaxBufferSide), so no screen
+// shows more of the square, and more would cost memory for nothing.
+constexpr int32_t MaxPictureSide = 4096;
+
+// What glGetError says once a WebGL context is lost: the picture is kept,
+// and the context given back gets it.
+constexpr GLenum ContextLostError = 0x9242;
 
 // Two triangles per quad, the quad's corners in their recorded order.
 constexpr int32_t TubeIndexCount = 6 * QuadCapacity;
@@ -80,6 +93,8 @@ struct SceneObjects {
     GLuint squareArray;
     GLuint squareBuffer;
     GLuint picture;
+    // The longest side the context takes for the picture.
+    int32_t maxPictureSide;
 };
 
 // The picture as the reader handed it out, kept for a context that has to
@@ -98,26 +113,6 @@ int32_t viewportHeight = 1;
 // The square never turns: its matrix goes to its program again only after
 // a new projection or a new program (a context built again).
 bool squareMatrixStale = true;
-
-GLuint CompileShader(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    // The program keeps what it was linked from.
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    return program;
-}
 
 void BuildTubeBuffers() {
     // Working storage on this call's stack, as for the display list.
@@ -170,25 +165,66 @@ void BuildSquareBuffer() {
     glBindVertexArray(0);
 }
 
+// The picture within the context's limit: a larger one is replaced by a
+// copy scaled down to fit, and the full-size pixels go.
+void FitPicture(ScenePicture& shown) {
+    const BlockSize fitted = FittedBlockSize(shown.width, shown.height, scene.maxPictureSide);
+    if (fitted.width == shown.width && fitted.height == shown.height)
+        return;
+    uint8_t* scaled = ScaledBlock(shown.pixelData, shown.width, shown.height, fitted);
+    ReleaseMemory(shown.pixelData);
+    shown = ScenePicture{fitted.width, fitted.height, scaled};
+}
+
 // The reader's block into the picture's texture: bottom row first, rows
 // padded to 4 bytes, red, green, blue. Base level sampled linearly; the
 // lower levels are made as the GL 1.1 path makes them, though never sampled.
-void UploadPicture(const ScenePicture& shown) {
+// Gives GL's error: GL_NO_ERROR when the texture holds the picture now.
+GLenum UploadPicture(const ScenePicture& shown) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, shown.width, shown.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  shown.pixelData);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Asked once per picture: a GPU out of memory takes none, whatever the size.
+    const GLenum error = glGetError();
+    return error == ContextLostError ? GL_NO_ERROR : error;
+}
+
+// A picture the GPU refused, told to the user under this caption.
+void TellRefusedPicture(const ScenePicture& refused, GLenum error, const char* caption) {
+    CountedString text = MakeCountedString("Unable to make a texture of ");
+    text = JoinCountedStrings(text, CountedFromInteger(refused.width));
+    text = JoinCountedStrings(text, MakeCountedString(" x "));
+    text = JoinCountedStrings(text, CountedFromInteger(refused.height));
+    text = JoinCountedStrings(text, MakeCountedString(" pixels: GL error 0x"));
+    text = JoinCountedStrings(text, CountedFromHex(error, 4));
+    CopyToBuffer(text, textBuffer);
+    platform.showMessage(textBuffer, caption, MessageOk | MessageIconError);
+}
+
+// The scene's one picture into a context just built: fitted to its limit
+// (another GPU may take less than the last), or, refused, the end of the
+// demo, as for a picture that cannot be loaded.
+void UploadScenePicture() {
+    FitPicture(picture);
+    const GLenum error = UploadPicture(picture);
+    if (error == GL_NO_ERROR)
+        return;
+    TellRefusedPicture(picture, error, "Loading Textures");
+    EndProcess(1);
 }
 
 // Everything the context holds: lasting state, the tube's and the square's
-// buffers, both programs and an empty texture for the picture.
+// buffers, both programs and an empty texture for the picture. Refused
+// shaders, which the user has been told of, end the demo: without them
+// nothing is drawn.
 void BuildContextObjects() {
     // The programs first: a browser compiles them while the tube is built,
-    // and the first question about them (a uniform's place) waits for less.
-    scene.shapeProgram = LinkProgram(ShapeVertexShader, ShapeFragmentShader);
-    scene.pictureProgram = LinkProgram(PictureVertexShader, PictureFragmentShader);
+    // and the first question about them (whether they linked) waits for less.
+    StartedProgram shape = StartProgram(ShapeVertexShader, ShapeFragmentShader);
+    StartedProgram picturing = StartProgram(PictureVertexShader, PictureFragmentShader);
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepthf(1.0f);
@@ -198,6 +234,12 @@ void BuildContextObjects() {
 
     BuildTubeBuffers();
     BuildSquareBuffer();
+    const bool shapeBuilt = FinishProgram(shape, "the shape's shaders");
+    const bool pictureBuilt = FinishProgram(picturing, "the picture's shaders");
+    if (!shapeBuilt || !pictureBuilt)
+        EndProcess(1);
+    scene.shapeProgram = shape.program;
+    scene.pictureProgram = picturing.program;
     scene.shapeTransform = glGetUniformLocation(scene.shapeProgram, "transform");
     scene.pictureTransform = glGetUniformLocation(scene.pictureProgram, "transform");
     glUseProgram(scene.pictureProgram);
@@ -210,6 +252,11 @@ void BuildContextObjects() {
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const GLint maxTextureSize = ContextMaxTextureSize();
+    // A lost context answers nothing; the limit is asked again when it is back.
+    scene.maxPictureSide = maxTextureSize > 0 && maxTextureSize < MaxPictureSide
+                               ? static_cast<int32_t>(maxTextureSize)
+                               : MaxPictureSide;
 }
 
 } // namespace
@@ -222,7 +269,7 @@ void InitWebGlScene() {
                        loaded.pixelData);
     ReleaseWebGlPicture();
     picture = loaded;
-    UploadPicture(picture);
+    UploadScenePicture();
 }
 
 void ReleaseWebGlPicture() {
@@ -234,7 +281,7 @@ void RestoreWebGlScene() {
     BuildContextObjects();
     glViewport(0, 0, viewportWidth, viewportHeight);
     if (picture.pixelData != nullptr)
-        UploadPicture(picture);
+        UploadScenePicture();
 }
 
 void ResizeWebGlScene(int32_t width, int32_t height) {
@@ -284,12 +331,27 @@ bool ReplaceWebGlPicture(const char* fileName) {
     LoadBitmapFile(MakeCountedString(fileName), width, height, pixelData);
     if (pixelData == nullptr)
         return false;
-    UseWebGlPictureBlock(width, height, pixelData);
-    return true;
+    return UseWebGlPictureBlock(width, height, pixelData);
 }
 
-void UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData) {
+int32_t WebGlPictureSideLimit() {
+    return scene.maxPictureSide;
+}
+
+bool UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData) {
+    ScenePicture next{width, height, pixelData};
+    FitPicture(next);
+    const GLenum error = UploadPicture(next);
+    if (error != GL_NO_ERROR) {
+        ReleaseMemory(next.pixelData);
+        // A GPU out of memory may have left the texture without the last
+        // picture: it gets it again.
+        if (picture.pixelData != nullptr)
+            UploadPicture(picture);
+        TellRefusedPicture(next, error, "Picture");
+        return false;
+    }
     ReleaseWebGlPicture();
-    picture = ScenePicture{width, height, pixelData};
-    UploadPicture(picture);
+    picture = next;
+    return true;
 }

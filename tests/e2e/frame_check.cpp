@@ -3,9 +3,12 @@
 // colour at that point, upright and in true colours. With a second
 // screenshot, also that the silhouette moved between the two.
 //
-//   frame_check SHOT.ppm PICTURE.ppm [SHOT2.ppm]
+//   frame_check [--viewport=client] SHOT.ppm PICTURE.ppm [SHOT2.ppm]
+// With --viewport=client the viewport is the whole client area, as after a
+// size change (the native program in fullscreen), not 800 x 600.
 // Binary PPM files (P6, 8 bits), as ImageMagick writes them; PICTURE is the
 // BMP converted as it is shown, top row first. Built for the build machine.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,15 @@ bool ReadPpm(const char* path, Image& image) {
     }
     std::fclose(file);
     return false;
+}
+
+bool SameUpsideDown(const Image& picture) {
+    const size_t rowBytes = size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height / 2; ++y)
+        if (!std::equal(picture.At(0, y), picture.At(0, y) + rowBytes,
+                        picture.At(0, picture.height - 1 - y)))
+            return false;
+    return true;
 }
 
 // How the picture is compared: as it should be, or deliberately wrong, to
@@ -83,8 +95,13 @@ struct Square {
     double left, top, side;
 };
 
-Square SquareFor(int clientHeight) {
-    const double side = 600.0 * 10.0 / (2.0 * 20.0 * std::tan(22.5 * M_PI / 180.0));
+bool viewportIsClient = false;
+
+Square SquareFor(int clientWidth, int clientHeight) {
+    const double viewportHeight = viewportIsClient ? clientHeight : 600.0;
+    const double side = viewportHeight * 10.0 / (2.0 * 20.0 * std::tan(22.5 * M_PI / 180.0));
+    if (viewportIsClient)
+        return {(clientWidth - side) / 2, (clientHeight - side) / 2, side};
     return {400.0 - side / 2, clientHeight - 300.0 - side / 2, side};
 }
 
@@ -122,7 +139,7 @@ struct Counts {
 };
 
 Counts Check(const Image& shot, const Image& picture, View view) {
-    const Square square = SquareFor(shot.height);
+    const Square square = SquareFor(shot.width, shot.height);
     const Palette palette(picture);
     Counts counts;
     const double step = 1.0 / square.side;
@@ -187,17 +204,25 @@ int Fail(const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--viewport=client") {
+        viewportIsClient = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: frame_check SHOT.ppm PICTURE.ppm [SHOT2.ppm]\n");
+        std::fprintf(stderr,
+                     "usage: frame_check [--viewport=client] SHOT.ppm PICTURE.ppm [SHOT2.ppm]\n");
         return 2;
     }
     Image shot, picture;
     if (!ReadPpm(argv[1], shot) || !ReadPpm(argv[2], picture))
         return Fail("cannot read the images");
-    const Square square = SquareFor(shot.height);
+    const Square square = SquareFor(shot.width, shot.height);
     std::printf("client %dx%d, square %.1f px from (%.1f, %.1f)\n", shot.width, shot.height,
                 square.side, square.left, square.top);
-    std::printf("  (expected: %s)\n", SquareAssumes);
+    std::printf("  (expected: %s)\n", viewportIsClient
+                                          ? "the same square in a viewport of the whole client area"
+                                          : SquareAssumes);
 
     const Counts truth = Check(shot, picture, View::True);
     const Counts flipped = Check(shot, picture, View::UpsideDown);
@@ -232,7 +257,9 @@ int main(int argc, char** argv) {
                         "the lit area with the square above)\n");
         return Fail("pixels in the square are neither black nor the picture's colour");
     }
-    if (flipped.wrong < lit / 20 || swapped.wrong < lit / 20)
+    // A picture that is the same upside down (one row, say) can only be told
+    // apart by its channels.
+    if ((!SameUpsideDown(picture) && flipped.wrong < lit / 20) || swapped.wrong < lit / 20)
         return Fail("the comparison cannot tell an upside-down or swapped picture apart");
 
     if (argc == 4) {

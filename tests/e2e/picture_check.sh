@@ -36,8 +36,13 @@ check_screenshots() {
     session_fail "cannot turn the screenshot upside down"
   convert "$work/frame-1.ppm" -separate -swap 0,2 -combine -depth 8 "ppm:$work/swapped.ppm" ||
     session_fail "cannot swap the screenshot's channels"
-  local wrong verdict
-  for wrong in upside-down swapped; do
+  local wrong verdict wrongs=(upside-down swapped)
+  # A picture that is the same upside down (one row, say) can only be told
+  # apart by its channels.
+  convert "$work/picture.ppm" -flip "ppm:$work/picture-flipped.ppm" ||
+    session_fail "cannot turn the picture upside down"
+  ! cmp -s "$work/picture.ppm" "$work/picture-flipped.ppm" || wrongs=(swapped)
+  for wrong in "${wrongs[@]}"; do
     verdict=$("$checker" "$work/$wrong.ppm" "$work/picture.ppm")
     if [ $? -eq 0 ] || ! grep -q "^FAIL: pixels in the square are neither black nor the picture's colour$" <<<"$verdict"; then
       echo "$verdict"

@@ -119,7 +119,7 @@ e2e_expect_refused_picture() {
 # e2e_start_program HOW, show upright and in true colours (the screenshot
 # check against the same file as ImageMagick reads it).
 e2e_expect_formats_shown() {
-  local how=$1 check=$2 format picture window
+  local how=$1 check=$2 format picture
   for format in png jpg bmp8; do
     picture=$E2E_WORK/picture-$format.${format%8}
     case $format in
@@ -127,17 +127,29 @@ e2e_expect_formats_shown() {
       jpg) must convert "$E2E_BACKGROUND" -quality 98 "$picture" ;;
       bmp8) must convert "$E2E_BACKGROUND" -colors 200 -type Palette "BMP3:$picture" ;;
     esac
-    echo "-- $format: $(identify -format '%m %wx%h %[bit-depth] bits %[type]' "$picture")"
-    e2e_start_program "$how" "$picture"
-    e2e_wait_running
-    window=$E2E_WINDOW
-    must session_client_shot "$window" "$E2E_KEEP/$format-1.png"
-    must session_wait_new_picture "$window" "$E2E_KEEP/$format-1.png" "$E2E_KEEP/$format-2.png" 2000
-    check_screenshots "$check" "$picture" "$E2E_KEEP/$format-1.png" "$E2E_KEEP/$format-2.png" \
-      "$E2E_WORK"
-    session_hold_key "$window" Escape
-    must session_wait_exit
-    must session_expect_status 0
-    e2e_expect_no_sanitizer_report
+    e2e_expect_picture_shown "$how" "$check" "$picture" "$format"
   done
+}
+
+# e2e_expect_picture_shown HOW FRAME_CHECK PICTURE NAME [REFERENCE]:
+# PICTURE, given to the program started as e2e_start_program HOW, shows
+# upright and in true colours (the screenshot check against REFERENCE, or
+# the file itself, as ImageMagick reads it), and the program ends on Escape
+# with nothing on standard error; the screenshots are kept as NAME-1.png
+# and NAME-2.png.
+e2e_expect_picture_shown() {
+  local how=$1 check=$2 picture=$3 name=$4 reference=${5:-$3} window
+  echo "-- $name: $(identify -format '%m %wx%h %[bit-depth] bits %[type] %[colorspace]' "$picture")"
+  e2e_start_program "$how" "$picture"
+  e2e_wait_running
+  window=$E2E_WINDOW
+  must session_client_shot "$window" "$E2E_KEEP/$name-1.png"
+  must session_wait_new_picture "$window" "$E2E_KEEP/$name-1.png" "$E2E_KEEP/$name-2.png" 2000
+  check_screenshots "$check" "$reference" "$E2E_KEEP/$name-1.png" "$E2E_KEEP/$name-2.png" \
+    "$E2E_WORK"
+  session_hold_key "$window" Escape
+  must session_wait_exit
+  must session_expect_status 0
+  e2e_expect_no_sanitizer_report
+  [ ! -s "$E2E_WORK/program.err" ] || session_fail "the program wrote to standard error"
 }

@@ -2,7 +2,9 @@
 # SIGINT and SIGTERM end the program at once, with a box open (SDL shows it
 # from a child process) or while it draws: within two seconds no process of
 # it remains and its windows are gone, and the exit status is the shells'
-# 128 + the signal's number.
+# 128 + the signal's number. As they were inherited: at their default action
+# as above; blocked, unblocked and the same; ignored, still ignored (the
+# other signal then ends it).
 #
 #   stop_signals.sh PROGRAM BACKGROUND
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -23,6 +25,9 @@ stopped() {
   session_until 2 session_window_gone "$window" || session_fail "SIG$signal: its window is still there"
 }
 
+# The program with both signals at their default action, whatever the
+# harness left them at.
+E2E_RUNNER="env --default-signal=INT,TERM"
 for row in INT:130 TERM:143; do
   signal=${row%:*}
   echo "-- SIG$signal with a box open"
@@ -38,4 +43,25 @@ for row in INT:130 TERM:143; do
   e2e_wait_running
   stopped "$signal" "${row#*:}" "$E2E_WINDOW"
 done
+
+# Inherited: how the program was started | the signals sent, in order | the
+# exit status, which tells which of them ended it.
+while IFS='|' read -r runner signals status; do
+  echo "-- started with $runner: $signals"
+  # shellcheck disable=SC2034 # read by e2e_start_program
+  E2E_RUNNER="env --default-signal=INT,TERM $runner"
+  e2e_start_program with-picture
+  e2e_wait_running
+  # The kernel drops an ignored signal as it is sent, so the next one finds
+  # the program still there.
+  for signal in ${signals% *}; do
+    kill "-$signal" "$SESSION_PID"
+  done
+  stopped "${signals##* }" "$status" "$E2E_WINDOW"
+done <<'CASES'
+--block-signal=INT,TERM|INT|130
+--block-signal=INT,TERM|TERM|143
+--ignore-signal=INT|INT TERM|143
+--ignore-signal=TERM|TERM INT|130
+CASES
 echo "PASS"

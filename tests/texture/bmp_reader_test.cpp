@@ -220,12 +220,14 @@ TEST_F(BmpReader, WidthAndHeightAreWrittenBeforeThePixelBlock) {
 }
 
 // Any width: rows padded to 4 bytes as the file stores them and as GL's
-// unpack alignment of 4 reads them, swapped row by row.
+// unpack alignment of 4 reads them, swapped row by row. (A height of 4,
+// which the mipmap builder does not scale, so that widths 1 and 2 are
+// handed out as they are: see the next test.)
 TEST_F(BmpReader, RowsOfAnyWidthKeepTheirPaddingAndAreSwappedWithinIt) {
     for (int32_t width : {1, 2, 3, 5, 6, 7, 127}) {
         SCOPED_TRACE(width);
         FakeDisk fresh;
-        const int32_t height = 3;
+        const int32_t height = 4;
         const size_t padded = PaddedRow(static_cast<size_t>(width) * 3) * height;
         std::vector<uint8_t> data = PatternBytes(padded, static_cast<unsigned>(width));
         BmpHeader header;
@@ -238,6 +240,50 @@ TEST_F(BmpReader, RowsOfAnyWidthKeepTheirPaddingAndAreSwappedWithinIt) {
         EXPECT_EQ(fresh.allocations, (std::vector<size_t>{padded}));
         EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height),
                   ExpectedRows(data, width, height, 3));
+        EXPECT_TRUE(fresh.messages.empty());
+    }
+}
+
+// 1 or 2 pixels wide with a height the mipmap builder scales (not a power
+// of two): the rows widened to 4 pixels, each pixel repeated, since that
+// builder's scaler slides the colours of rows of 3 or 6 bytes.
+TEST_F(BmpReader, ThinPicturesWhoseHeightIsScaledAreWidenedToFourPixels) {
+    struct Case {
+        int32_t width, height;
+        bool widened;
+    };
+    for (Case c : {Case{1, 3, true}, Case{2, 3, true}, Case{1, 600, true}, Case{2, -5, true},
+                   Case{1, 8, false}, Case{2, 1, false}, Case{3, 3, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        FakeDisk fresh;
+        const int32_t rows = c.height < 0 ? -c.height : c.height;
+        const size_t padded = PaddedRow(static_cast<size_t>(c.width) * 3) * rows;
+        std::vector<uint8_t> data = PatternBytes(padded, static_cast<unsigned>(rows));
+        BmpHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        fresh.add("a.bmp", MakeBmp(header, data));
+        Loaded loaded;
+        Load("a.bmp", loaded);
+        ASSERT_NE(loaded.pixels, nullptr);
+        std::vector<std::vector<uint8_t>> expected = ExpectedRows(data, c.width, c.height, 3);
+        if (c.widened) {
+            // Each pixel 4 / width times, in order.
+            for (std::vector<uint8_t>& row : expected) {
+                std::vector<uint8_t> wide;
+                for (int32_t x = 0; x < 4; ++x)
+                    for (int ch = 0; ch < 3; ++ch)
+                        wide.push_back(row[static_cast<size_t>(3 * (x * c.width / 4) + ch)]);
+                row = wide;
+            }
+            EXPECT_EQ(fresh.allocations, (std::vector<size_t>{padded, size_t{12} * rows}));
+            EXPECT_EQ(fresh.releases, 1);
+        } else {
+            EXPECT_EQ(fresh.allocations, (std::vector<size_t>{padded}));
+        }
+        EXPECT_EQ(loaded.width, c.widened ? 4 : c.width);
+        EXPECT_EQ(loaded.height, rows);
+        EXPECT_EQ(HandedOutRows(loaded.pixels, loaded.width, loaded.height), expected);
         EXPECT_TRUE(fresh.messages.empty());
     }
 }

@@ -100,6 +100,45 @@ TEST_F(TextureFileGl, PictureOf320By200IsScaledToPowersOfTwo) {
     EXPECT_EQ(TextureLevel(level, GL_TEXTURE_HEIGHT), 1);
 }
 
+// Thin pictures the mipmap builder scales: every texel of the base level in
+// the picture's one colour (its own scaler slid the colours of rows of 3 or
+// 6 bytes along them).
+TEST_F(TextureFileGl, ThinPicturesKeepTheirColourWhenScaled) {
+    ASSERT_TRUE(gl.ok());
+    struct Size {
+        int32_t width, height;
+    };
+    for (Size size : {Size{1, 600}, Size{2, 600}, Size{1, 3}, Size{2, 5}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const size_t rowSize = PaddedRow(static_cast<size_t>(size.width) * 3);
+        std::vector<uint8_t> data(rowSize * static_cast<size_t>(size.height), 0);
+        for (int32_t y = 0; y < size.height; ++y)
+            for (int32_t x = 0; x < size.width; ++x) {
+                uint8_t* pixel =
+                    &data[rowSize * static_cast<size_t>(y) + 3 * static_cast<size_t>(x)];
+                pixel[0] = 50, pixel[1] = 100, pixel[2] = 200; // blue, green, red
+            }
+        BmpHeader header;
+        header.width = size.width;
+        header.height = size.height;
+        disk.add("thin.bmp", MakeBmp(header, data));
+        uint32_t texture = 0;
+        EXPECT_TRUE(LoadTextureFile(MakeCountedString("thin.bmp"), texture));
+        const GLint width = TextureLevel(0, GL_TEXTURE_WIDTH);
+        const GLint height = TextureLevel(0, GL_TEXTURE_HEIGHT);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        std::vector<uint8_t> stored(3 * static_cast<size_t>(width) * static_cast<size_t>(height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        size_t wrong = 0;
+        for (size_t i = 0; i < stored.size(); i += 3)
+            wrong += stored[i] != 200 || stored[i + 1] != 100 || stored[i + 2] != 50;
+        EXPECT_EQ(wrong, 0u) << "of " << width << " x " << height << " texels";
+    }
+}
+
 TEST_F(TextureFileGl, ShortPixelDataStillMakesTheTexture) {
     ASSERT_TRUE(gl.ok());
     std::vector<uint8_t> data = PatternBytes(3 * 4 * 4 / 2);

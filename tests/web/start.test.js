@@ -11,9 +11,11 @@ const zlib = require('node:zlib');
 const web = require('./support.js');
 
 // Everything but the picture, as a server sends it with gzip at its best
-// (the page's own sends Brotli, less). 32 KiB until the page showed its
-// progress while it loads and decoded its own picture, which take 0.8 KiB.
-const WeightBudget = 33 * 1024;
+// (the page's own sends Brotli, less). 32 KiB until the module learnt the
+// GPU's texture limit, to scale pictures to it, and to tell refused
+// textures and shaders (1.1 KiB more), and the page showed its progress
+// while it loads and decoded its own picture (0.8 KiB more).
+const WeightBudget = 34 * 1024;
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -49,8 +50,20 @@ TEST_P(ParseCommandLineTest, TakesTheArgumentsInOrder) {
     }
 }
 
-const std::string LongPath(256, 'p');
-const std::string LongestPath(255, 'p');
+// 30 folders deep, 600 bytes in all; and 120 characters of "Öl" (two bytes
+// each for "Ö") and a JPEG's name, more than 255 bytes though less than 255
+// characters. The command line takes any path: the system's own limit is
+// the system's to tell.
+std::string Nested(const std::string& folder, size_t bytes) {
+    std::string path;
+    while (path.size() + folder.size() + 1 + 8 <= bytes)
+        path += folder + "/";
+    path += std::string(bytes - path.size() - 4, 'p') + ".jpg";
+    return path;
+}
+const std::string DeepPath = Nested("/photos-2026-holiday", 600);
+const std::string UmlautPath = Nested("Fotos \xC3\x96l", 300);
+const std::string SystemLongestPath(PATH_MAX - 1, 'p');
 
 INSTANTIATE_TEST_SUITE_P(
     Argv, ParseCommandLineTest,
@@ -83,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgvRow{"dashIsAFile", {"-"}, CommandAction::Run, "-", nullptr},
         ArgvRow{"emptyPicture", {""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
         ArgvRow{"emptyAfterEnd", {"--", ""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
+        ArgvRow{"deepPath", {DeepPath.c_str()}, CommandAction::Run, DeepPath.c_str(), nullptr},
         ArgvRow{
-            "longestPath", {LongestPath.c_str()}, CommandAction::Run, LongestPath.c_str(), nullptr},
-        ArgvRow{"pathTooLong",
-                {LongPath.c_str()},
-                CommandAction::Refuse,
-                nullptr,
-                "longer than 255 characters"}),
+            "nonAsciiPath", {UmlautPath.c_str()}, CommandAction::Run, UmlautPath.c_str(), nullptr},
+        ArgvRow{"systemLongest",
+                {SystemLongestPath.c_str()},
+                CommandAction::Run,
+                SystemLongestPath.c_str(),
+                nullptr}),
     [](const ::testing::TestParamInfo<ArgvRow>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineTextTest, UsageNamesTheFormAndEveryOption) {
@@ -133,7 +147,7 @@ class FindPictureTest : public ::testing::Test {
     }
 
     static std::string Find(const char* folder) {
-        char found[MaxPicturePath + 1];
+        char found[PATH_MAX];
         FindPicture(folder, found);
         return found;
     }
@@ -165,10 +179,20 @@ TEST_F(FindPictureTest, NowhereLeavesTheInstalledPathForTheRefusal) {
     EXPECT_TRUE(tried.empty());
 }
 
-TEST_F(FindPictureTest, PathsTooLongToNameArePassedOver) {
-    // 255 characters in all beside the program; the data folder's path is
-    // longer and never tried, though it "exists".
-    const std::string folder(255 - std::string("/background.bmp").size(), 'f');
+TEST_F(FindPictureTest, DeepFoldersAreSearched) {
+    // A program 30 folders deep, 600 bytes and more: both places are tried.
+    const std::string folder = Nested("/opt/quorrelin-2026", 600) + "/bin";
+    existing = {folder + "/../share/quorrelin/background.bmp"};
+    EXPECT_EQ(Find(folder.c_str()), folder + "/../share/quorrelin/background.bmp");
+    EXPECT_THAT(tried, ElementsAre(folder + "/background.bmp",
+                                   folder + "/../share/quorrelin/background.bmp"));
+}
+
+TEST_F(FindPictureTest, PathsTheSystemWouldRefuseArePassedOver) {
+    // PATH_MAX - 1 bytes in all beside the program, the longest path the
+    // system takes; the data folder's path is longer and never tried, though
+    // it "exists".
+    const std::string folder(PATH_MAX - 1 - std::string("/background.bmp").size(), 'f');
     existing = {folder + "/../share/quorrelin/background.bmp"};
     EXPECT_EQ(Find(folder.c_str()), folder + "/background.bmp");
     EXPECT_THAT(tried, ElementsAre(folder + "/background.bmp"));

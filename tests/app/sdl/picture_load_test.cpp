@@ -137,12 +137,14 @@ void ExpectUprightQuadrants(const std::string& path) {
     Texels texels;
     TakePreparedPicture(MakeCountedString(path.c_str()), texels.width, texels.height,
                         texels.pixels);
-    ASSERT_EQ(texels.width, 6);
+    // At the nearer powers of two, as the texture is made (6 to 8); the
+    // corners keep their quadrant's colour.
+    ASSERT_EQ(texels.width, 8);
     ASSERT_EQ(texels.height, 4);
     EXPECT_EQ(texels.At(0, 0), 0xFF0000u) << "top left";
-    EXPECT_EQ(texels.At(5, 0), 0x00FF00u) << "top right";
+    EXPECT_EQ(texels.At(7, 0), 0x00FF00u) << "top right";
     EXPECT_EQ(texels.At(0, 3), 0x0000FFu) << "bottom left";
-    EXPECT_EQ(texels.At(5, 3), 0xFFFF00u) << "bottom right";
+    EXPECT_EQ(texels.At(7, 3), 0xFFFF00u) << "bottom right";
 }
 
 TEST_F(PreparePictureTest, OtherFormatsArriveUprightInTheirColours) {

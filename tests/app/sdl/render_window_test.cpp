@@ -256,7 +256,7 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
 
 // The scene is set up with the picture main chose.
 TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
-    std::snprintf(picturePath, sizeof picturePath, "%s", "/srv/pictures/sky.bmp");
+    picturePath = "/srv/pictures/sky.bmp";
     ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(fakeScene.picture, "/srv/pictures/sky.bmp");
     CloseRenderWindow(false);
@@ -351,13 +351,13 @@ TEST_F(RenderWindow, BoxesHaveNoOwnerAndTheIconOfTheirKind) {
                         MessageTaskModal | MessageIconError);
     testing::internal::GetCapturedStderr();
 
-    EXPECT_THAT(
-        sdl->boxes,
-        ElementsAre(ShownSdlBox{0x10, "Error", "Unable to create window!", false}, // ERROR
-                    ShownSdlBox{0x40, "Loading Textures", "Unable to load background.bmp",
-                                false}, // INFORMATION
-                    ShownSdlBox{0x40, "BMP Unit", "Error reading palette", false},
-                    ShownSdlBox{0x10, "Error!", "\r\nRunError #203 at 0040A1B2\r\n", false}));
+    EXPECT_THAT(sdl->boxes,
+                ElementsAre(ShownSdlBox{0x10, "Error", "Unable to create window!", false}, // ERROR
+                            ShownSdlBox{0x40, "Loading Textures", "Unable to load background.bmp",
+                                        false}, // INFORMATION
+                            ShownSdlBox{0x40, "BMP Unit", "Error reading palette", false},
+                            // Laid out for the box (box_text.h): its lines as SDL breaks them.
+                            ShownSdlBox{0x10, "Error!", "\nRunError #203 at 0040A1B2\n", false}));
 
     // Inside the fault handler (its signal blocked) the line alone.
     sigset_t segv, old;

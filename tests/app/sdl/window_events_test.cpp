@@ -53,6 +53,46 @@ TEST_F(WindowEvents, AltF4AndTheCloseBoxPostTheQuitEventOnly) {
     EXPECT_FALSE(QuitWaiting());
 }
 
+bool Fullscreen() {
+    return (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// F11 and Alt+Enter: the desktop's size and back; held down, once; with
+// Ctrl (AltGr) or as a release, nothing. F11 still reaches the key table.
+TEST_F(WindowEvents, F11AndAltEnterToggleFullscreenOnTheDesktop) {
+    struct Press {
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        Uint8 repeat;
+        bool fullscreenAfter;
+    };
+    const Press presses[] = {
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 0, true},
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1, true},
+        {SDL_KEYUP, SDLK_F11, KMOD_NONE, 0, true},
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 0, false},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 0, true},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 1, true},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, 0, false},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0, false},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT | KMOD_LCTRL, 0, false},
+        {SDL_KEYUP, SDLK_RETURN, KMOD_LALT, 0, false},
+        {SDL_KEYDOWN, SDLK_F10, KMOD_NONE, 0, false},
+        {SDL_KEYDOWN, SDLK_F12, KMOD_NONE, 0, false},
+    };
+    int step = 0;
+    for (const Press& press : presses) {
+        HandleWindowEvent(Key(press.type, press.key, press.modifiers, press.repeat));
+        EXPECT_EQ(Fullscreen(), press.fullscreenAfter) << "after press " << step;
+        ++step;
+    }
+    // VK_F11, down since the fourth press.
+    EXPECT_TRUE(keyDown[0x7A]);
+    EXPECT_FALSE(QuitWaiting());
+}
+
 TEST_F(WindowEvents, SizeChangesReachTheSceneWithTheDrawableSize) {
     SDL_SetWindowSize(renderWindow, 640, 480);
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_SIZE_CHANGED));

@@ -7,6 +7,7 @@
 #include "tests/support/gl_context.h"
 #include "tests/texture/bmp_fixture.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,6 +108,9 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
         {"dropped.bmp", QuarterBmp(40, 24, OtherQuarters), true, 24, nullptr},
         // Rows of 90 bytes, padded to 92 as the reader hands them out.
         {"tall.bmp", QuarterBmp(30, 90, OtherQuarters), true, 30, nullptr},
+        // Wider than the drawing buffer's 4096: shown scaled to 4096 x 66, its
+        // quarters meeting in the middle still.
+        {"wide.bmp", QuarterBmp(5000, 80, OtherQuarters), true, 66, nullptr},
         // Short pixel data: the reader says so and still hands out the block.
         {"short.bmp", Truncated(QuarterBmp(64, 64, OtherQuarters), 64 * 3 * 8), true, 64,
          "Error reading bitmap data"},
@@ -147,6 +151,15 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
         }
         EXPECT_EQ(1, HeldBlocks());
     }
+}
+
+// The picture's longest side: the context's own limit, and never beyond
+// the page's drawing buffer, 4096.
+TEST_F(WebGlPictureTest, SideLimitIsTheContextsWithinTheDrawingBuffersCap) {
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    ASSERT_GT(maxTextureSize, 0);
+    EXPECT_EQ(maxTextureSize < 4096 ? maxTextureSize : 4096, WebGlPictureSideLimit());
 }
 
 // A context given back after a loss holds none of the old objects: a fresh

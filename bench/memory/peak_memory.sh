@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Peak memory (resident set, as /usr/bin/time reports it) of the native
+# program with its own picture and with large photos made here: a
+# 48-megapixel JPEG (8000 x 6000) and an 8192 x 8192 PNG. Each runs on a
+# virtual display of its own until it draws frames, then ends on Escape.
+# Prints one line per picture: its size and the peak, and for the large ones
+# the peak against the program's own picture's.
+#
+#   bench/memory/peak_memory.sh BIN-DIR
+# e.g. bench/memory/peak_memory.sh build/release/bin (tools/build.sh
+# release: no sanitizers, which would add their own memory)
+set -uo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+bin=$(cd "${1:?the folder of the quorrelin to measure}" && pwd)
+source "$repo/tools/lib/session.sh"
+work=$(mktemp -d -t quorrelin-memory.XXXXXX)
+session_on_exit "rm -rf '$work'"
+must session_start_display
+
+echo "-- making the pictures (ImageMagick)"
+# Noise, so that the JPEG is as large as a photo's, not a smooth gradient's.
+must convert "$bin/background.bmp" -resize '8000x6000!' -attenuate 0.4 +noise Gaussian \
+  -quality 90 "$work/photo-48mp.jpg"
+must convert "$bin/background.bmp" -resize '8192x8192!' "$work/square-8192.png"
+
+# The peak in KiB, into PEAK, of the program showing its arguments' picture.
+peak() {
+  must session_start_program "$work" "$work/program" /usr/bin/time -f '%M' -o "$work/peak" \
+    "$bin/quorrelin" "$@"
+  must session_wait_running 120
+  session_hold_key "$SESSION_WINDOW" Escape
+  must session_wait_exit 60
+  must session_expect_status 0 >/dev/null
+  PEAK=$(cat "$work/peak")
+}
+
+peak
+own=$PEAK
+printf '%-34s %10s %12s\n' picture size "peak (MiB)"
+printf '%-34s %10s %12.1f\n' "its own (background.bmp)" 256x256 "$(bc -l <<<"$own / 1024")"
+for picture in "$work/photo-48mp.jpg" "$work/square-8192.png"; do
+  peak "$picture"
+  kib=$PEAK
+  printf '%-34s %10s %12.1f   %.2f x its own\n' "$(basename "$picture")" \
+    "$(identify -format '%wx%h' "$picture")" "$(bc -l <<<"$kib / 1024")" \
+    "$(bc -l <<<"$kib / $own")"
+done

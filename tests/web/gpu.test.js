@@ -1,0 +1,269 @@
+// The page on GPUs other than this machine's: a picture with a side longer
+// than the context's MAX_TEXTURE_SIZE, or than the drawing buffer's cap of
+// 4096, is scaled down to it before it becomes a texture, whether the
+// program's reader or the browser decoded it; a photo of 48 megapixels
+// leaves the module's memory small; a texture the GPU refuses is said and
+// never taken for loaded; shaders the driver refuses are said, with the
+// driver's log, and the demo stops.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const web = require('./support.js');
+
+// The drawing buffer's cap (canvas_fit.js's MaxBufferSide), beyond which no
+// screen shows more of the square.
+const BufferCap = 4096;
+// What a phone's GPU may allow, reported in place of the real limit.
+const SmallLimit = 2048;
+
+// Installed before the page's scripts: every texture's size the page asks
+// WebGL for; `limit` (unless 0) reported as MAX_TEXTURE_SIZE in place of a
+// larger one of the context's own; and window.refuseTextures, which makes
+// WebGL refuse the textures asked for while it is set, for real (a width
+// no GPU takes).
+function watchTextures(limit) {
+  window.textureSizes = [];
+  const proto = WebGL2RenderingContext.prototype;
+  const getParameter = proto.getParameter;
+  proto.getParameter = function (name) {
+    const value = getParameter.call(this, name);
+    return name === 0x0d33 && limit && value > limit ? limit : value; // MAX_TEXTURE_SIZE
+  };
+  const texImage2D = proto.texImage2D;
+  proto.texImage2D = function (...args) {
+    if (args.length >= 9) {
+      window.textureSizes.push([args[3], args[4]]);
+      if (window.refuseTextures) args[3] = 1 << 24;
+    }
+    return texImage2D.apply(this, args);
+  };
+}
+
+// A picture of four flat quadrants in these colours, width x height, made
+// and encoded by the browser (PNG or JPEG) and dropped onto the canvas, all
+// inside the page: large pictures need no trip through the test.
+function dropMadePicture(page, colours, width, height, type) {
+  return page.evaluate(async (quadrants, w, h, fileType) => {
+    delete document.body.dataset.dropped;
+    const canvas = new OffscreenCanvas(w, h);
+    const context = canvas.getContext('2d');
+    const halfW = Math.floor(w / 2);
+    const halfH = Math.floor(h / 2);
+    for (const [name, x, y, rw, rh] of [['topLeft', 0, 0, halfW, halfH], ['topRight', halfW, 0, w - halfW, halfH],
+      ['bottomLeft', 0, halfH, halfW, h - halfH], ['bottomRight', halfW, halfH, w - halfW, h - halfH]]) {
+      context.fillStyle = `rgb(${quadrants[name].join(',')})`;
+      context.fillRect(x, y, rw, rh);
+    }
+    const blob = await canvas.convertToBlob({ type: fileType, quality: 1 });
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([blob], 'made', { type: fileType }));
+    const target = document.getElementById('canvas');
+    for (const kind of ['dragenter', 'dragover', 'drop'])
+      target.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    return blob.size;
+  }, colours, width, height, type);
+}
+
+function dropOutcome(page) {
+  return page.waitForFunction(() => document.body.dataset.dropped).then((handle) => handle.jsonValue());
+}
+
+function textureSizes(page) {
+  return page.evaluate(() => window.textureSizes.splice(0));
+}
+
+// Colours none of which is near one of another set's.
+const panoramaColours = {
+  topLeft: [0, 255, 255],
+  topRight: [255, 0, 255],
+  bottomLeft: [255, 255, 0],
+  bottomRight: [128, 128, 128],
+};
+const photoColours = {
+  topLeft: [255, 128, 0],
+  topRight: [0, 128, 255],
+  bottomLeft: [128, 0, 255],
+  bottomRight: [255, 255, 255],
+};
+
+// A 24-bit BMP of four quadrants, width x height, for the program's reader.
+function quadrantBmp(colours, width, height) {
+  return web.makeBmp(width, height, (x, y) => {
+    if (y < height / 2) return x < width / 2 ? colours.topLeft : colours.topRight;
+    return x < width / 2 ? colours.bottomLeft : colours.bottomRight;
+  });
+}
+
+async function showsPicture(page, colours) {
+  web.assertShowsPicture(await web.framesOverTime(page, 3), colours);
+}
+
+// One browser for every case, each on a page of its own.
+let browser;
+before(async () => {
+  browser = await web.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+describe('a GPU that takes textures of 2048 on a side at most', () => {
+  let server, page, problems;
+  before(async () => {
+    // The picture the page starts with wider than the limit, for the reader.
+    server = await web.servePage({ 'background.png': quadrantBmp(web.quadrantColours, 3000, 750) });
+    ({ page, problems } = await web.openPage(browser, server.url, {
+      beforeLoad: `(${watchTextures})(${SmallLimit})`,
+    }));
+    await web.waitForFrames(page, 3);
+  });
+  after(async () => {
+    await page?.close();
+    await server?.close();
+  });
+
+  it('gets the page\'s picture of 3000 x 750 as 2048 x 512, shown whole', async () => {
+    assert.deepEqual(await textureSizes(page), [[2048, 512]]);
+    await showsPicture(page, web.quadrantColours);
+  });
+
+  it('gets a panorama of 12000 x 3000 as 2048 x 512, shown whole', async () => {
+    await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
+    assert.equal(await dropOutcome(page), 'loaded');
+    assert.deepEqual(await textureSizes(page), [[2048, 512]]);
+    await showsPicture(page, panoramaColours);
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+  });
+
+  it('nothing went wrong in the page', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
+  let server, page, problems;
+  before(async () => {
+    server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${watchTextures})(0)` }));
+    await web.waitForFrames(page, 3);
+    await textureSizes(page);
+  });
+  after(async () => {
+    await page?.close();
+    await server?.close();
+  });
+
+  it(`gets a panorama of 12000 x 3000 as ${BufferCap} x ${BufferCap / 4}, whatever more the GPU takes`, async () => {
+    const limit = await page.evaluate(() => {
+      const context = document.getElementById('canvas').getContext('webgl2');
+      return context.getParameter(context.MAX_TEXTURE_SIZE);
+    });
+    assert.ok(limit >= BufferCap, `this GPU takes ${limit}, less than the cap this test is about`);
+    await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
+    assert.equal(await dropOutcome(page), 'loaded');
+    assert.deepEqual(await textureSizes(page), [[BufferCap, BufferCap / 4]]);
+    await showsPicture(page, panoramaColours);
+  });
+
+  it('leaves the module at most 128 MiB after a photo of 8000 x 6000 (48 megapixels)', async () => {
+    const before = await page.evaluate(() => Module.HEAPU8.buffer.byteLength);
+    await dropMadePicture(page, photoColours, 8000, 6000, 'image/jpeg');
+    assert.equal(await dropOutcome(page), 'loaded');
+    const memory = await page.evaluate(() => Module.HEAPU8.buffer.byteLength);
+    assert.ok(memory <= 128 * 1048576, `the module grew from ${before / 1048576} to ${memory / 1048576} MiB`);
+    assert.deepEqual(await textureSizes(page), [[BufferCap, 3072]]);
+    await showsPicture(page, photoColours);
+  });
+
+  // The GPU refuses for real: the page asks for a texture no GPU takes.
+  const refusals = [
+    { name: 'a BMP the reader reads', drop: (p) => web.dropFile(p, 'refused.bmp', quadrantBmp(web.quadrantColours, 96, 48)) },
+    { name: 'a PNG the browser decodes', drop: (p) => dropMadePicture(p, web.quadrantColours, 96, 48, 'image/png') },
+  ];
+  for (const testCase of refusals) {
+    it(`a texture the GPU refuses, of ${testCase.name}: said, never taken for loaded, the picture stays`, async () => {
+      await page.evaluate(() => {
+        delete document.body.dataset.dropped;
+        window.refuseTextures = true;
+      });
+      await testCase.drop(page);
+      const shown = await web.nextMessage(page);
+      await page.evaluate(() => { window.refuseTextures = false; });
+      assert.equal(shown.caption, 'Picture');
+      assert.match(shown.text, /^Unable to make a texture of 96 x 48 pixels: GL error 0x0501$/);
+      assert.equal(await dropOutcome(page), 'refused');
+      await web.dismissMessage(page);
+      assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+      await showsPicture(page, photoColours);
+    });
+  }
+
+  it('nothing went wrong in the page', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+// Installed before the page's scripts: a fragment shader of the picture's
+// made one the driver cannot compile, from the start, or (breakLater) only
+// once window.breakShaders is set.
+function breakPictureShader(breakLater) {
+  window.breakShaders = !breakLater;
+  const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+  WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
+    const broken = window.breakShaders && /sampler2D/.test(source)
+      ? source.replace('void main', 'vec4 madeToFail = notDeclaredAnywhere;\nvoid main') : source;
+    return shaderSource.call(this, shader, broken);
+  };
+}
+
+describe('shaders the driver refuses', () => {
+  async function assertRefusedAndStopped(page) {
+    const shown = await web.nextMessage(page);
+    assert.equal(shown.caption, 'Error');
+    assert.match(shown.text, /^Unable to build the picture's shaders: the graphics driver refused them\.\n\nFragment shader:\n/);
+    // The driver's own words name what it could not compile.
+    assert.match(shown.text, /notDeclaredAnywhere/);
+    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '1');
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent), /Stopped \(exit code 1\)/);
+  }
+
+  it('at the start: the driver\'s log in the page\'s message, and the demo stops without a frame', async () => {
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    try {
+      const { page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${breakPictureShader})(false)` });
+      await assertRefusedAndStopped(page);
+      assert.equal(await page.evaluate(() => performance.getEntriesByName('quorrelin-first-frame').length), 0,
+                   'a frame was drawn');
+      await web.dismissMessage(page);
+      assert.equal(await page.evaluate(() => document.getElementById('message').open), false, 'a second message');
+      assert.deepEqual(problems, []);
+      await page.close();
+    } finally {
+      await server.close();
+    }
+  });
+
+  it('on a context given back: the same, and the demo stops', async () => {
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    try {
+      const { page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${breakPictureShader})(true)` });
+      await web.waitForFrames(page, 3);
+      await page.evaluate(() => {
+        window.breakShaders = true;
+        const canvas = document.getElementById('canvas');
+        canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
+        window.loseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.waitForFunction(() => window.contextLost === true);
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await assertRefusedAndStopped(page);
+      assert.deepEqual(problems, []);
+      await page.close();
+    } finally {
+      await server.close();
+    }
+  });
+});
