@@ -264,12 +264,19 @@ describe('a visit to the page, in Chromium', chromiumOnly('counted with Chromium
 });
 
 describe('a site\'s own picture under the page\'s name', () => {
+  let browser;
+  before(async () => {
+    browser = await web.launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
   for (const type of ['image/png', 'image/jpeg']) {
     it(`is shown, a ${type.slice(6).toUpperCase()} as background.png`, async () => {
-      const browser = await web.launchBrowser();
       let server;
+      const maker = await browser.newPage();
       try {
-        const maker = await browser.newPage();
         await maker.goto('about:blank');
         const picture = await web.browserPicture(maker, web.quadrantColours, 128, type);
         server = await web.servePage({ 'background.png': picture });
@@ -277,8 +284,9 @@ describe('a site\'s own picture under the page\'s name', () => {
         await page.waitForFunction(() => document.body.dataset.state === 'running');
         web.assertShowsPicture(await web.framesOverTime(page, 2), web.quadrantColours);
         assert.deepEqual(problems, []);
+        await page.close();
       } finally {
-        await browser.close();
+        await maker.close();
         await server?.close();
       }
     });
