@@ -1,11 +1,15 @@
-// Writes the demo's background picture: 256 x 256, 24-bit, bottom-up BMP.
+// Writes the demo's background picture: 256 x 256, 24-bit, bottom-up BMP,
+// or the same pixels as a PNG for the page, which sends it over the wire
+// (an output named *.png).
 // A landscape that is unmistakably one way up and one way round, so that a
 // flipped, mirrored or channel-swapped texture shows at a glance: blue sky
 // over green ground, the sun on the left, a red flag on the right.
 #include "tools/picture_file.h"
+#include "tools/png_file.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,8 +91,30 @@ std::vector<uint8_t> Background() {
     return file;
 }
 
+// The same pixels, top row first, red first, as a PNG.
+std::vector<uint8_t> BackgroundPng() {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(3u * Size * Size);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            Colour c = Pixel(x, y);
+            rgb.push_back(picture::Byte(c.r));
+            rgb.push_back(picture::Byte(c.g));
+            rgb.push_back(picture::Byte(c.b));
+        }
+    }
+    return picture::PngRgb(Size, Size, rgb);
+}
+
+bool NamesPng(const char* path) {
+    const size_t length = std::strlen(path);
+    return length > 4 && std::strcmp(path + length - 4, ".png") == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return picture::WriteGenerated(argc, argv, "output.bmp", Background);
+    const bool png = argc == 2 && NamesPng(argv[1]);
+    return picture::WriteGenerated(argc, argv, "output.bmp|output.png",
+                                   png ? BackgroundPng : Background);
 }

@@ -1,7 +1,8 @@
 // The page around the demo: the program's messages as dialogs, starting the
 // module (quorrelin.js, a factory named Quorrelin), stopping it and starting
 // it again. The drawing buffer's size is canvas_fit.js's, pictures dropped
-// or chosen are picture_intake.js's.
+// or chosen are picture_intake.js's, the page's own picture is
+// page_picture.js's and the bar while it loads load_progress.js's.
 (function () {
   'use strict';
   var body = document.body;
@@ -94,20 +95,18 @@
   // rather than one after another as the module alone would: the module is
   // compiled meanwhile, and kept for a start again. A browser without
   // WebGL 2 has fetched them for nothing.
-  function fetchPicture() {
-    return fetch('background.bmp', { cache: 'no-cache' })
-      .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
-      .catch(function () { return null; });
-  }
+  var progress = window.QuorrelinLoadProgress(document.getElementById('progress'), say);
+  function fetchPicture() { return window.QuorrelinPagePicture.fetch(progress.track); }
   var compiled = fetch('quorrelin.wasm').then(function (response) {
     if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
+    response = progress.track(response);
     // A server that sends the module under another type gets it compiled all the same.
     return WebAssembly.compileStreaming(response.clone()).catch(function () {
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
   });
   // Said by the start that waits for it (instantiateWasm), not as an unhandled rejection.
-  compiled.catch(function () {});
+  compiled.then(progress.step).catch(function () {});
   var firstPicture = fetchPicture();
 
   setState('loading');
@@ -222,7 +221,8 @@
           else stopped('Stopped: ' + (stopAsked === 'button' ? 'Stop' : 'Escape') + ' was pressed.');
         }
       },
-      // The picture comes from beside the page, so that a user can put their own there.
+      // The picture comes from beside the page, so that a site can put its
+      // own there; the program opens it as background.bmp, whatever it was.
       preRun: [function () {
         module.addRunDependency('background.bmp');
         picture.then(function (bytes) {
@@ -234,7 +234,10 @@
       instantiateWasm: function (imports, receive) {
         compiled
           .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
-          .then(function (instance) { receive(instance); })
+          .then(function (instance) {
+            progress.step();
+            receive(instance);
+          })
           .catch(function (error) {
             setState('crashed');
             stopped('Could not load the demo\'s module: ' + error.message);

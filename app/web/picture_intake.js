@@ -21,6 +21,7 @@
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
   var header = window.QuorrelinPictureHeader;
+  var pixelsOf = window.QuorrelinPagePicture.pixelsOf;
 
   window.QuorrelinPictureIntake = function (page) {
     var body = document.body;
@@ -95,22 +96,6 @@
         if (stillOurs(module)) module.FS.unlink(path);
         taken(file, loaded, bytes);
       }, function (error) { unreadable(file, error); });
-    }
-
-    // The pixels as RGBA rows, top first, on black where the picture is
-    // transparent, as the canvas around the picture is; scaled to width x
-    // height, smoothed as well as the browser can.
-    function pixelsOf(bitmap, width, height) {
-      var copy = document.createElement('canvas');
-      copy.width = width;
-      copy.height = height;
-      var context = copy.getContext('2d', { willReadFrequently: true });
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, width, height);
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = 'high';
-      context.drawImage(bitmap, 0, 0, width, height);
-      return context.getImageData(0, 0, width, height).data;
     }
 
     function handOver(module, file, pixels, width, height) {

@@ -2,9 +2,10 @@
 // page written by hand (bench/web/hand/), which draws the same scene with
 // WebGL 2 and nothing else, and a bare page (bench/web/bare/), which only
 // clears its canvas. The page's runs alternate with theirs, in the same
-// browser and the same run: the time from opening to the first frame, the
-// time inside the frame callback and the frames per second with the
-// browser's frame-rate limit off, each as a ratio to the hand-written page;
+// browser and the same run: the time from opening to the first frame, on
+// loopback and (Chromium) on a slow link, the time inside the frame callback
+// and the frames per second with the browser's frame-rate limit off, each as
+// a ratio to the hand-written page;
 // the weight against its budget; the same pixels as the hand-written page
 // with the clock held still; and the heap allocations of a frame in the
 // module. Prints a table and, given a Markdown file, puts the same figures
@@ -37,8 +38,13 @@ const Unlimited = {
   firefox: { 'layout.frame_rate': 0 },
 };
 // The goals, as ratios of the page to the hand-written page, and the weight.
-const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95 };
-const WeightBudget = 33 * 1024;
+const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95, slowFirstFrame: 0.8 };
+const WeightBudget = 34 * 1024;
+// A first visit as the page's server sends it, the picture included.
+const FirstVisitBudget = 64 * 1024;
+// A slow link, as Chromium's DevTools protocol throttles one: 400 ms each
+// way, 50 kB/s.
+const SlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
 // The window the pages are opened in, at a pixel ratio of 1.
 const Viewport = { width: 1024, height: 900 };
 
@@ -57,7 +63,7 @@ function weigh(entries) {
     const bytes = fs.readFileSync(file);
     return { name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   });
-  const counted = files.filter((file) => file.name !== 'background.bmp');
+  const counted = files.filter((file) => !file.name.startsWith('background.'));
   return {
     files,
     raw: counted.reduce((sum, file) => sum + file.raw, 0),
@@ -65,7 +71,15 @@ function weigh(entries) {
   };
 }
 const built = (name) => [name, path.join(web.pageDir, name)];
-const pageWeight = () => weigh([...web.pageFiles(), 'background.bmp'].map(built));
+// What the page's server sends a browser that takes Brotli: each file's
+// copy where the build made one, the file itself elsewhere (the picture).
+function sentWeight() {
+  return [...web.pageFiles(), 'background.png'].reduce((sum, name) => {
+    const file = path.join(web.pageDir, name);
+    return sum + fs.statSync(fs.existsSync(`${file}.br`) ? `${file}.br` : file).size;
+  }, 0);
+}
+const pageWeight = () => weigh([...web.pageFiles(), 'background.png'].map(built));
 const handWeight = () => weigh([['hand.html', path.join(handDir, 'hand.html')],
   ['hand.js', path.join(handDir, 'hand.js')], built('page.css')]);
 
@@ -144,6 +158,28 @@ async function firstFrame(server, browserName, which) {
         context: context ? context.duration : null,
       };
     });
+  } finally {
+    await browser.close();
+  }
+}
+
+// The same on a slow link, in Chromium, which throttles it: the first frame
+// and the bytes that came over the wire until then, headers included.
+async function slowFirstFrame(server, which) {
+  const browser = await web.launchBrowser([], 'chromium');
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(Viewport);
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', SlowLink);
+    let bytes = 0;
+    client.on('Network.loadingFinished', ({ encodedDataLength }) => { bytes += encodedDataLength; });
+    await page.goto(server.url + pages[which].path, { waitUntil: 'domcontentloaded', timeout: 60000 });
+    await page.waitForFunction(() => performance.getEntriesByName('quorrelin-first-frame').length > 0,
+                               { timeout: 60000 });
+    const frame = await page.evaluate(() => performance.getEntriesByName('quorrelin-first-frame')[0].startTime);
+    return { frame, bytes };
   } finally {
     await browser.close();
   }
@@ -276,6 +312,12 @@ async function measureBrowser(server, browserName) {
   const first = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
     for (const which of order(run)) first[which].push(await firstFrame(server, browserName, which));
+  const slow = { demo: [], hand: [] };
+  if (browserName === 'chromium') {
+    say(`${browserName}: time to the first frame on a slow link, ${runs} runs of the page and the hand-written one`);
+    for (let run = 0; run < runs; ++run)
+      for (const which of run % 2 ? ['hand', 'demo'] : ['demo', 'hand']) slow[which].push(await slowFirstFrame(server, which));
+  }
   say(`${browserName}: frames with the frame-rate limit off, ${runs} runs of each page`);
   const frames = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
@@ -304,6 +346,13 @@ async function measureBrowser(server, browserName) {
     ['frames per second, limit off, page / hand-written',
      `**${at(perSecondRatio)}** (${at(perSecond('demo'), 0)} / ${at(perSecond('hand'), 0)})`,
      `≥ ${Goals.framesPerSecond}`, verdict(perSecondRatio >= Goals.framesPerSecond)],
+    ...(slow.demo.length ? (() => {
+      const slowMs = (which) => median(slow[which].map((t) => t.frame));
+      const slowRatio = slowMs('demo') / slowMs('hand');
+      return [['first frame on a slow link (400 ms, 50 kB/s), page / hand-written',
+        `**${at(slowRatio)}** (${at(slowMs('demo'), 0)} / ${at(slowMs('hand'), 0)} ms)`,
+        `≤ ${Goals.slowFirstFrame}`, verdict(slowRatio <= Goals.slowFirstFrame)]];
+    })() : []),
     ['the same pixels as the hand-written page, clock held still',
      pixels.sameSize ? `${pixels.differing} of ${pixels.width * pixels.height} differ (${pixels.lit} lit)`
        : `sizes differ (${pixels.width} × ${pixels.height} against the hand-written page's)`,
@@ -316,6 +365,12 @@ async function measureBrowser(server, browserName) {
     ['first frame, runs: hand-written', `${listed(first.hand.map((t) => t.frame))} ms`, '', ''],
     ['first frame, runs: bare page', `${listed(first.bare.map((t) => t.frame))} ms`, '', ''],
     ['first frame, page / bare page', at(firstMs('demo') / firstMs('bare')), '', ''],
+    ...(slow.demo.length ? [
+      ['slow link, first frame, runs: page', `${listed(slow.demo.map((t) => t.frame))} ms`, '', ''],
+      ['slow link, first frame, runs: hand-written', `${listed(slow.hand.map((t) => t.frame))} ms`, '', ''],
+      ['slow link, bytes over the wire until the first frame: page, hand-written',
+       `${median(slow.demo.map((t) => t.bytes))}, ${median(slow.hand.map((t) => t.bytes))}`, '', ''],
+    ] : []),
     ['opening the page to the module arrived', `${at(median(first.demo.map((t) => t.module)), 0)} ms`, '', ''],
     ['creating the WebGL 2 context: page, hand-written, bare',
      `${at(contextMs('demo'), 1)}, ${at(contextMs('hand'), 1)}, ${at(contextMs('bare'), 1)} ms`, '', ''],
@@ -343,10 +398,13 @@ async function main() {
     say('page weight');
     const size = pageWeight();
     const hand = handWeight();
-    const withinBudget = size.gzip <= WeightBudget;
+    const sent = sentWeight();
+    const withinBudget = size.gzip <= WeightBudget && sent <= FirstVisitBudget;
     const weightRows = [
       ['page weight, gzip, without the picture: HTML, style, scripts and module',
        `**${kib(size.gzip)} KiB** (${size.gzip} bytes)`, `≤ ${WeightBudget / 1024} KiB`, verdict(withinBudget)],
+      ['a first visit as the page\'s server sends it (Brotli copies, the PNG), bodies only',
+       `**${kib(sent)} KiB** (${sent} bytes)`, `≤ ${FirstVisitBudget / 1024} KiB`, verdict(sent <= FirstVisitBudget)],
       ['the hand-written page, gzip: HTML, style, script', `${kib(hand.gzip)} KiB (${hand.gzip} bytes)`, '', ''],
       ['page weight, uncompressed, without the picture', `${kib(size.raw)} KiB`, '', ''],
       ...size.files.map((file) => [`${file.name}, gzip (uncompressed)`,
@@ -392,6 +450,14 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   the canvas takes to hand out its WebGL 2 context the first time it is
   asked (for the page, by the module, whose context is the page's trial of
   WebGL 2).
+- First frame on a slow link (Chromium only, which throttles it through
+  its DevTools protocol: 400 ms each way, 50 kB/s): ${runs} runs of the
+  page and of the hand-written one, alternating, each in a fresh browser.
+  Both are served by the page's server: the page's files as their Brotli
+  copies and its picture as the PNG (\`background.png\`); the hand-written
+  page's own HTML and script as they are (they are given to the server in
+  place of files, of which it makes no copies) and its picture as the BMP
+  it reads itself, which is most of what it waits for.
 - Frames: ${runs} runs of 4 seconds each per page, after a second of
   warming up, with the frame-rate limit off (Chromium:
   \`--disable-frame-rate-limit --disable-gpu-vsync\`; Firefox:
@@ -399,7 +465,10 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   the page's animation-frame callback, which is where the page's own work
   is; the drawing itself runs in the browser's GPU process, here in software.
 - Weight: each file compressed with gzip at level 9, as a server would send
-  it; the picture is not counted.
+  it, the picture not counted; and a first visit's bodies as the page's
+  server sends them to a browser that takes Brotli, the PNG included
+  (\`tests/web/wire.test.js\` counts the same visit in Chromium, headers
+  included).
 - Lighthouse's performance score (Chromium only), one run of each page on
   each form factor, with Lighthouse's own simulated throttling: a figure
   beside the hand-written page's, not a goal; the tests hold the page to
@@ -424,7 +493,8 @@ ${tables}
       say(`figures written to ${docFile}`);
     }
     if (!withinBudget) {
-      console.error(`page bench: the page weighs ${size.gzip} bytes gzip, over its budget of ${WeightBudget}`);
+      console.error(`page bench: the page weighs ${size.gzip} bytes gzip (budget ${WeightBudget}), ` +
+                    `${sent} bytes as sent with the picture (budget ${FirstVisitBudget})`);
       process.exitCode = 1;
     }
     for (const one of measured) {

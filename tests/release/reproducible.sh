@@ -102,8 +102,9 @@ if wanted windows; then
     build/windows/SHA256SUMS)
 fi
 if wanted web; then
-  # The page, its scripts and style, the module: every file the page is made of.
-  for file in "$first"/build/web/bin/{index.html,*.js,*.css,quorrelin.wasm}; do
+  # The page, its scripts and style, the module, their compressed copies and
+  # the page's picture: every file the page is made of.
+  for file in "$first"/build/web/bin/{index.html,*.js,*.css,quorrelin.wasm,*.gz,*.br,background.png}; do
     files+=("${file#"$first"/}")
   done
 fi

@@ -17,7 +17,7 @@ const cases = [
 describe('a browser without what the demo needs', () => {
   for (const testCase of cases) {
     it(`without ${testCase.missing}: says so and what would help, never to reload`, async () => {
-      const server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+      const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
       const browser = await web.launchBrowser(testCase.without);
       try {
         const { page, problems } = await web.openPage(browser, server.url);

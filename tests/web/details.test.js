@@ -21,7 +21,7 @@ describe('the message dialog in the accessibility tree', () => {
   let server, page, problems;
   before(async () => {
     // A file the reader refuses: its message, caption and text, at start.
-    server = await web.servePage({ 'background.bmp': Buffer.from('BMxx') });
+    server = await web.servePage({ 'background.png': Buffer.from('BMxx') });
     ({ page, problems } = await web.openPage(await plain(), server.url));
   });
   after(async () => {
@@ -74,7 +74,7 @@ describe('the page in fullscreen', () => {
     return `${element.id || element.tagName}:${ring.outlineStyle !== 'none' && parseFloat(ring.outlineWidth) >= 2}`;
   });
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     ({ page, problems } = await web.openPage(await plain(), server.url, { viewport: phone }));
     await waitState(page, 'running');
   });
@@ -130,7 +130,7 @@ describe('the page in fullscreen', () => {
 describe('the page holding still as its controls come and go', { skip: web.browserName !== 'chromium' && 'layout shifts are measured in Chromium' }, () => {
   let server, browser;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await plain();
   });
   after(async () => {
@@ -178,7 +178,7 @@ const visibleWords = (page) => page.evaluate(() => document.getElementById('pict
 describe('the page on a touch screen', () => {
   let server, browser, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     // Firefox takes a touch screen from its preferences: a coarse pointer that cannot hover.
     browser = await web.launchBrowser({ firefox: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 } });
     ({ page, problems } = await web.openPage(browser, server.url, { viewport: phone }));
@@ -204,7 +204,7 @@ describe('the page on a touch screen', () => {
 describe('the page on the smallest screens and with a mouse', () => {
   let server, browser;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser({ chromium: ['--force-prefers-reduced-motion'],
                                         firefox: { 'ui.prefersReducedMotion': 1 } });
   });
@@ -246,7 +246,7 @@ describe('the page on the smallest screens and with a mouse', () => {
 describe('the page with JavaScript off', () => {
   let server, browser;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser({ chromium: ['--blink-settings=scriptEnabled=false'],
                                         firefox: { 'javascript.enabled': false } });
   });

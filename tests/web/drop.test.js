@@ -115,7 +115,7 @@ function dropOutcome(page) {
 describe('pictures dropped onto the canvas', () => {
   let server, browser, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url));
     await web.waitForFrames(page, 3);
@@ -125,7 +125,7 @@ describe('pictures dropped onto the canvas', () => {
     await server?.close();
   });
 
-  it('a valid 24-bit picture replaces the one from background.bmp', async () => {
+  it('a valid 24-bit picture replaces the one from background.png', async () => {
     await showsPicture(page, web.quadrantColours);
     await drop(page, 'mine.bmp', droppedPicture(96));
     assert.equal(await dropOutcome(page), 'loaded');
@@ -234,7 +234,7 @@ describe('pictures chosen with the page\'s file control', () => {
   let server, browser, page, problems, folder;
   before(async () => {
     folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-chosen-'));
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url));
     await web.waitForFrames(page, 3);

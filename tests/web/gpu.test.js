@@ -112,7 +112,7 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
   let server, page, problems;
   before(async () => {
     // The picture the page starts with wider than the limit, for the reader.
-    server = await web.servePage({ 'background.bmp': quadrantBmp(web.quadrantColours, 3000, 750) });
+    server = await web.servePage({ 'background.png': quadrantBmp(web.quadrantColours, 3000, 750) });
     ({ page, problems } = await web.openPage(browser, server.url, {
       beforeLoad: `(${watchTextures})(${SmallLimit})`,
     }));
@@ -123,7 +123,7 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
     await server?.close();
   });
 
-  it('gets background.bmp of 3000 x 750 as 2048 x 512, shown whole', async () => {
+  it('gets the page\'s picture of 3000 x 750 as 2048 x 512, shown whole', async () => {
     assert.deepEqual(await textureSizes(page), [[2048, 512]]);
     await showsPicture(page, web.quadrantColours);
   });
@@ -144,7 +144,7 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
 describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
   let server, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
     ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${watchTextures})(0)` }));
     await web.waitForFrames(page, 3);
     await textureSizes(page);
@@ -230,7 +230,7 @@ describe('shaders the driver refuses', () => {
   }
 
   it('at the start: the driver\'s log in the page\'s message, and the demo stops without a frame', async () => {
-    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
     try {
       const { page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${breakPictureShader})(false)` });
       await assertRefusedAndStopped(page);
@@ -246,7 +246,7 @@ describe('shaders the driver refuses', () => {
   });
 
   it('on a context given back: the same, and the demo stops', async () => {
-    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
     try {
       const { page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${breakPictureShader})(true)` });
       await web.waitForFrames(page, 3);

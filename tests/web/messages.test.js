@@ -1,4 +1,5 @@
-// background.bmp missing or hostile: the reader's message and the texture's
+// The page's picture (background.png, which the program opens as
+// background.bmp) missing or hostile: the reader's message and the texture's
 // as page dialogs, in order, with their captions; nothing crashes.
 'use strict';
 
@@ -11,8 +12,10 @@ const Unloadable = { caption: 'Loading Textures', text: 'Unable to load backgrou
 
 // text null: the reader's own wording for files it does not take.
 const cases = [
-  { name: 'no background.bmp', file: null,
+  { name: 'no background.png', file: null,
     messages: [{ caption: 'BMP Unit', text: 'Error opening "background.bmp' }, Unloadable], ends: 1 },
+  { name: 'no picture at all, a text', file: Buffer.from('<!doctype html><p>moved elsewhere</p>\n'),
+    messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
   { name: 'the headers cut short', file: web.quadrantPicture(64).subarray(0, 30),
     messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
   { name: 'the colour table cut short', file: web.bmpHeader({ clrUsed: 1000 }, 10),
@@ -25,7 +28,7 @@ const cases = [
     messages: [{ caption: 'BMP Unit', text: 'Error reading bitmap data' }], ends: null },
 ];
 
-describe('background.bmp that cannot be read whole', () => {
+describe('the page\'s picture that cannot be read whole', () => {
   let browser;
   before(async () => {
     browser = await web.launchBrowser();
@@ -36,7 +39,7 @@ describe('background.bmp that cannot be read whole', () => {
 
   for (const testCase of cases) {
     it(`${testCase.name}: ${testCase.messages.map((m) => m.caption).join(', then ')}`, async () => {
-      const server = await web.servePage({ 'background.bmp': testCase.file });
+      const server = await web.servePage({ 'background.png': testCase.file });
       try {
         const { page, problems } = await web.openPage(browser, server.url);
         for (const expected of testCase.messages) {

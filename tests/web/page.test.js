@@ -12,7 +12,7 @@ describe('the page with a picture whose four quadrants differ', () => {
   let server, browser, page, problems;
 
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url));
   });
@@ -111,7 +111,7 @@ describe('the page under its Content-Security-Policy', () => {
       window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
   }
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: recordViolations }));
   });
@@ -190,7 +190,7 @@ describe('the page tapped with Escape', () => {
   let server, browser, page;
 
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page } = await web.openPage(browser, server.url));
   });
@@ -243,7 +243,7 @@ describe('the page on a phone-sized screen', () => {
   const PhoneWidth = 360;
   let server, browser;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
   });
   after(async () => {
@@ -271,7 +271,7 @@ describe('the page on a phone-sized screen', () => {
 describe('the page at a device pixel ratio of 2', () => {
   let server, browser, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     page = await browser.newPage();
     problems = [];
@@ -311,7 +311,7 @@ describe('the page at a device pixel ratio of 2', () => {
 
 describe('the page on a wide screen', () => {
   it('grows the canvas beyond 800 pixels, within the screen\'s height', async () => {
-    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     const browser = await web.launchBrowser();
     try {
       const page = await browser.newPage();

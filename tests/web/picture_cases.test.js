@@ -53,7 +53,7 @@ describe('pictures in every case, dropped and chosen', () => {
   let server, browser, page, problems, folder;
   before(async () => {
     folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-cases-'));
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     // A small window: every frame read back is a quarter of the default's.
     ({ page, problems } = await web.openPage(browser, server.url, { viewport: { width: 480, height: 420 }, beforeLoad: gateReads }));

@@ -10,10 +10,12 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const web = require('./support.js');
 
-// Everything but the picture, as a server sends it with gzip at its best.
-// 32 KiB until the module learnt the GPU's texture limit, to scale pictures
-// to it, and to tell refused textures and shaders: 1.1 KiB more.
-const WeightBudget = 33 * 1024;
+// Everything but the picture, as a server sends it with gzip at its best
+// (the page's own sends Brotli, less). 32 KiB until the module learnt the
+// GPU's texture limit, to scale pictures to it, and to tell refused
+// textures and shaders (1.1 KiB more), and the page showed its progress
+// while it loads and decoded its own picture (0.8 KiB more).
+const WeightBudget = 34 * 1024;
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.
@@ -44,7 +46,7 @@ describe('the page\'s start', () => {
   });
 
   it('makes one WebGL 2 context, its trial of WebGL 2 included, and enables no extension', async () => {
-    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(64) });
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
     const browser = await web.launchBrowser();
     try {
       const page = await browser.newPage();

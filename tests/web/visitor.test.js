@@ -34,7 +34,7 @@ function stageBoxes(page) {
 describe('the page stopped and started by touch on a phone', () => {
   let server, browser, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
     ({ page, problems } = await web.openPage(browser, server.url, { viewport: phone }));
@@ -85,7 +85,7 @@ describe('the page stopped and started by touch on a phone', () => {
 describe('the page when less motion is asked for', () => {
   let server, browser, page, problems;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser({ chromium: ['--force-prefers-reduced-motion'],
                                         firefox: { 'ui.prefersReducedMotion': 1 } });
     ({ page, problems } = await web.openPage(browser, server.url));
@@ -130,7 +130,7 @@ describe('the page when less motion is asked for', () => {
 describe('the page in view on small and sideways screens', () => {
   let server, browser;
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
   });
   after(async () => {
@@ -186,7 +186,7 @@ describe('the page by keyboard and screen reader', () => {
     return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
   }
   before(async () => {
-    server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     const viewport = { width: 1000, height: 800 };
     ({ page, problems } = await web.openPage(browser, server.url, { viewport, beforeLoad: recordKeys }));
@@ -260,7 +260,7 @@ describe('the drawing buffer on a screen beyond its cap', () => {
   // Beyond this a drawing buffer costs more than any screen shows of it.
   const Cap = 4096;
   it(`reaches ${Cap} pixels on its longest side and holds there, 4 : 3`, async () => {
-    const server = await web.servePage({ 'background.bmp': web.quadrantPicture(128) });
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     const browser = await web.launchBrowser();
     try {
       const page = await browser.newPage();

@@ -2,8 +2,14 @@
 // tests): the files of one folder by their types, on 127.0.0.1 only, with
 // Node's http alone. Whatever a client sends ends in a 4xx at worst; a client
 // that never finishes its request is cut off and holds up nobody else.
+// A file is sent compressed where the build left a copy of it (FILE.br,
+// FILE.gz, tools/compress_files.js) and the browser takes that coding; each
+// answer carries a strong ETag of the bytes it sends and asks the browser to
+// check it again before reuse (no-cache), so that a visitor's own picture put
+// beside the page under the same name is seen on the next visit.
 'use strict';
 
+const crypto = require('node:crypto');
 const fsp = require('node:fs/promises');
 const http = require('node:http');
 const path = require('node:path');
@@ -14,7 +20,89 @@ const contentTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.bmp': 'image/bmp',
+  '.png': 'image/png',
 };
+
+// The codings the build writes copies in, by the suffix of the copy; the
+// first is taken where the browser likes both equally.
+const Codings = [['br', '.br'], ['gzip', '.gz']];
+
+// How much the browser wants each coding (RFC 9110, 12.5.3): the q-value it
+// gives the coding, else what it gives '*', else 0 (not wanted).
+function codingWeights(header) {
+  const weights = {};
+  for (const part of String(header || '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    let q = 1;
+    for (const parameter of parameters) {
+      const match = /^\s*q\s*=\s*([0-9.]+)\s*$/.exec(parameter);
+      if (match) q = Math.min(1, Number(match[1]) || 0);
+    }
+    weights[name.trim()] = q;
+  }
+  return (coding) => (coding in weights ? weights[coding] : (weights['*'] || 0));
+}
+
+// The coding to send, or '' for the file as it is, which every client gets
+// where it wants none of the copies.
+function pickCoding(acceptEncoding) {
+  const weight = codingWeights(acceptEncoding);
+  let best = '';
+  let bestWeight = 0;
+  for (const [coding] of Codings) {
+    if (weight(coding) > bestWeight) {
+      best = coding;
+      bestWeight = weight(coding);
+    }
+  }
+  return best;
+}
+
+// A strong validator of exactly the bytes sent: a file's compressed copy
+// gets one of its own.
+function entityTag(body) {
+  return `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
+}
+
+// Whether If-None-Match names the tag (weakly compared, as RFC 9110, 13.1.2, asks).
+function stillFresh(ifNoneMatch, tag) {
+  if (typeof ifNoneMatch !== 'string') return false;
+  if (ifNoneMatch.trim() === '*') return true;
+  return ifNoneMatch.split(',').some((one) => one.trim().replace(/^W\//, '') === tag);
+}
+
+// The copy in `coding` beside the file, when it is there and not older than
+// the file: a file changed after the build (a visitor's own, say) is sent
+// as it is rather than as the copy of what it was.
+async function compressedCopy(file, suffix, plainTime) {
+  try {
+    const stat = await fsp.stat(file + suffix);
+    if (!stat.isFile() || stat.mtimeMs < plainTime) return null;
+    return await fsp.readFile(file + suffix);
+  } catch {
+    return null;
+  }
+}
+
+// The body to send for a file of the folder and its coding ('' for none).
+async function readFile(file, acceptEncoding) {
+  let stat;
+  try {
+    stat = await fsp.stat(file);
+    if (!stat.isFile()) return null;
+  } catch {
+    return null;
+  }
+  const coding = pickCoding(acceptEncoding);
+  if (coding) {
+    const suffix = Codings.find(([name]) => name === coding)[1];
+    const copy = await compressedCopy(file, suffix, stat.mtimeMs);
+    if (copy) return { body: copy, coding, plainSize: stat.size };
+  }
+  const body = await fsp.readFile(file).catch(() => null);
+  return body && { body, coding: '' };
+}
 
 const Allowed = 'GET, HEAD';
 
@@ -70,24 +158,50 @@ async function servePage({ folder, files = {}, port = 0, timeouts = {} }) {
       return;
     }
     let found;
-    if (Object.prototype.hasOwnProperty.call(files, name)) found = Promise.resolve(files[name]);
+    // A file given in place of the folder's is sent as it is.
+    if (Object.prototype.hasOwnProperty.call(files, name))
+      found = Promise.resolve(files[name] && { body: files[name], coding: '' });
     else if (name === '') found = Promise.resolve(null);
-    else found = fsp.readFile(path.join(folder, name)).catch(() => null);
-    found.then((body) => {
+    else found = readFile(path.join(folder, name), request.headers['accept-encoding']);
+    found.then((sent) => {
       if (response.destroyed) return;
-      if (!body) {
+      if (!sent) {
         answer(response, 404, 'not found');
         return;
       }
-      response.writeHead(200, {
+      const tag = entityTag(sent.body);
+      const headers = {
         'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
-        'content-length': body.length,
         // The browser takes each file for what the type says, nothing else.
         'x-content-type-options': 'nosniff',
-        'cache-control': 'no-store',
-      });
+        // Kept, but asked about again before each use: the names stay the
+        // same from build to build, and a visitor's own picture replaces
+        // the page's under its name.
+        'cache-control': 'no-cache',
+        etag: tag,
+        // Every file may come compressed, or not, by what the browser asks.
+        vary: 'Accept-Encoding',
+      };
+      if (sent.coding) {
+        headers['content-encoding'] = sent.coding;
+        // Content-Length is the compressed size; the page's bar counts what
+        // it reads, the file as it is (load_progress.js).
+        headers['x-decoded-length'] = sent.plainSize;
+      }
+      if (stillFresh(request.headers['if-none-match'], tag)) {
+        // What the browser kept stands: only the validator and how to keep it.
+        response.writeHead(304, { etag: tag, 'cache-control': headers['cache-control'], vary: headers.vary });
+        response.end();
+        return;
+      }
+      headers['content-length'] = sent.body.length;
+      response.writeHead(200, headers);
       // HEAD gets the headers alone.
-      response.end(request.method === 'HEAD' ? undefined : body);
+      response.end(request.method === 'HEAD' ? undefined : sent.body);
+    }).catch(() => {
+      // A fault of the server's own ends this answer, not the client's wait for it.
+      if (!response.headersSent) answer(response, 500, 'internal error');
+      else response.destroy();
     });
   });
   // A request Node cannot parse: 400 where the socket still takes it.
@@ -114,4 +228,4 @@ async function servePage({ folder, files = {}, port = 0, timeouts = {} }) {
   };
 }
 
-module.exports = { servePage, contentTypes, fileName };
+module.exports = { servePage, contentTypes, fileName, pickCoding };

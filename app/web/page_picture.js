@@ -1,0 +1,64 @@
+// The page's own picture: background.png beside the page, which a site's
+// owner may replace with a picture of their own under that name, of any
+// kind the browser decodes (the bytes say which, not the name). It becomes
+// the background.bmp the program opens: a BMP of a kind the reader takes
+// goes to it as it is, with the reader's own messages when it is hostile;
+// any other picture the browser decodes, and its pixels go to the program
+// as a BMP. Bytes that are no picture at all go to the reader as
+// they are, which says so. Defines QuorrelinPagePicture, which page.js and
+// picture_intake.js use.
+(function () {
+  'use strict';
+  var header = window.QuorrelinPictureHeader;
+
+  // A 32-bit top-down BMP whose masks say the bytes are RGBA in that order:
+  // the pixels go in as they are. Its fields as offset and value, each
+  // written as 32 bits, in order, so that a later field overwrites the
+  // upper half of a 16-bit one ('BM'; one plane and 32 bits a pixel).
+  function bmpOf(rgba, width, height) {
+    var file = new Uint8Array(66 + rgba.length);
+    var view = new DataView(file.buffer);
+    var fields = [0, 0x4d42, 2, file.length, 10, 66, 14, 40, 18, width, 22, -height, 26, 1 + (32 << 16),
+      30, 3, 34, rgba.length, 54, 0xff, 58, 0xff00, 62, 0xff0000];
+    for (var i = 0; i < fields.length; i += 2) view.setInt32(fields[i], fields[i + 1], true);
+    file.set(rgba, 66);
+    return file;
+  }
+
+  // The pixels as RGBA rows, top first, on black where the picture is
+  // transparent, as the canvas around the picture is; scaled to width x
+  // height, smoothed as well as the browser can.
+  function pixelsOf(bitmap, width, height) {
+    var copy = document.createElement('canvas');
+    copy.width = width;
+    copy.height = height;
+    var context = copy.getContext('2d', { willReadFrequently: true });
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(bitmap, 0, 0, width, height);
+    return context.getImageData(0, 0, width, height).data;
+  }
+
+  function decoded(bytes) {
+    return createImageBitmap(new Blob([bytes])).then(function (bitmap) {
+      return bmpOf(pixelsOf(bitmap, bitmap.width, bitmap.height), bitmap.width, bitmap.height);
+    }, function () { return bytes; });
+  }
+
+  window.QuorrelinPagePicture = {
+    // Also the intake's, for the pictures dropped or chosen.
+    pixelsOf: pixelsOf,
+    // The picture as the bytes of background.bmp, or nothing where there
+    // is none; track counts the response's bytes as they come (load_progress.js).
+    fetch: function (track) {
+      return fetch('background.png', { cache: 'no-cache' }).then(function (response) {
+        return response.ok && track(response).arrayBuffer().then(function (buffer) {
+          var bytes = new Uint8Array(buffer);
+          return header.bmpKind(bytes) ? bytes : decoded(bytes);
+        });
+      }).catch(function () {});
+    }
+  };
+})();
