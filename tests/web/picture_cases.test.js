@@ -203,7 +203,9 @@ describe('pictures in every case, dropped and chosen', () => {
       const reading = seen.filter((entry) => entry.status === `Reading "${name}"…`);
       assert.ok(reading.length > 0, JSON.stringify(seen));
       assert.deepEqual(reading.filter((entry) => /FPS/.test(entry.title)), [], JSON.stringify(seen));
-      assert.deepEqual(seen.filter((entry) => !entry.done && /FPS/.test(entry.title)), [], JSON.stringify(seen));
+      // From the cue on (a tick before the picture was given may still claim its rate).
+      const fromCue = seen.slice(seen.indexOf(reading[0]));
+      assert.deepEqual(fromCue.filter((entry) => !entry.done && /FPS/.test(entry.title)), [], JSON.stringify(seen));
       assert.equal(await page.evaluate(() => document.getElementById('status').textContent), Running);
       await showsPicture(other);
     });
