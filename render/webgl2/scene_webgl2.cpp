@@ -179,18 +179,33 @@ void FitPicture(ScenePicture& shown) {
 // The reader's block into the picture's texture: bottom row first, rows
 // padded to 4 bytes, red, green, blue. Base level sampled linearly; the
 // lower levels are made as the GL 1.1 path makes them, though never sampled.
-// Gives GL's error: GL_NO_ERROR when the texture holds the picture now.
-GLenum UploadPicture(const ScenePicture& shown) {
+void SendPicture(const ScenePicture& shown) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.picture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, shown.width, shown.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  shown.pixelData);
     glGenerateMipmap(GL_TEXTURE_2D);
-    // Asked once per picture: a GPU out of memory takes none, whatever the size.
+}
+
+// GL's error since the last question: GL_NO_ERROR when the texture holds
+// the picture sent. Asked once per picture: a GPU out of memory takes none,
+// whatever the size.
+GLenum PictureError() {
     const GLenum error = glGetError();
     return error == ContextLostError ? GL_NO_ERROR : error;
 }
+
+GLenum UploadPicture(const ScenePicture& shown) {
+    SendPicture(shown);
+    return PictureError();
+}
+
+// Frames to draw before the scene's picture is asked after: the question
+// waits for the GPU to have done everything sent before it (in Firefox, a
+// trip to its GPU process and back), which the first frame need not wait for.
+constexpr int32_t FramesBeforePictureCheck = 1;
+int32_t framesToPictureCheck = -1;
 
 // A picture the GPU refused, told to the user under this caption.
 void TellRefusedPicture(const ScenePicture& refused, GLenum error, const char* caption) {
@@ -204,12 +219,21 @@ void TellRefusedPicture(const ScenePicture& refused, GLenum error, const char* c
     platform.showMessage(textBuffer, caption, MessageOk | MessageIconError);
 }
 
-// The scene's one picture into a context just built: fitted to its limit
-// (another GPU may take less than the last), or, refused, the end of the
-// demo, as for a picture that cannot be loaded.
+// The scene's one picture into a context just built, fitted to its limit
+// (another GPU may take less than the last). Whether the GPU took it is
+// asked once the first frame is on its way (CheckScenePicture).
 void UploadScenePicture() {
     FitPicture(picture);
-    const GLenum error = UploadPicture(picture);
+    SendPicture(picture);
+    framesToPictureCheck = FramesBeforePictureCheck;
+}
+
+// A scene's picture the GPU refused ends the demo, as a picture that cannot
+// be loaded does, after the one frame drawn without it.
+void CheckScenePicture() {
+    if (framesToPictureCheck < 0 || framesToPictureCheck-- > 0)
+        return;
+    const GLenum error = PictureError();
     if (error == GL_NO_ERROR)
         return;
     TellRefusedPicture(picture, error, "Loading Textures");
@@ -296,6 +320,7 @@ void ResizeWebGlScene(int32_t width, int32_t height) {
 }
 
 void DrawWebGlScene() {
+    CheckScenePicture();
     const Matrix4 turned = Matrix4Product(projection, ShapeModelView(elapsedTime));
 
     // Mask pass: every fragment of the shape, hidden or not, marks 1. Colour
@@ -339,6 +364,11 @@ int32_t WebGlPictureSideLimit() {
 }
 
 bool UseWebGlPictureBlock(int32_t width, int32_t height, uint8_t* pixelData) {
+    // The scene's picture is answered for first, so that its error is not
+    // taken for this one's.
+    if (framesToPictureCheck > 0)
+        framesToPictureCheck = 0;
+    CheckScenePicture();
     ScenePicture next{width, height, pixelData};
     FitPicture(next);
     const GLenum error = UploadPicture(next);

@@ -204,6 +204,29 @@ describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
   });
 });
 
+describe('a GPU that refuses the page\'s own picture', () => {
+  let server, page;
+  before(async () => {
+    server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    ({ page } = await web.openPage(browser, server.url, {
+      beforeLoad: `(${watchTextures})(0); window.refuseTextures = true;`,
+    }));
+  });
+  after(async () => {
+    await page?.close();
+    await server?.close();
+  });
+
+  it('says so under "Loading Textures" and ends the demo with exit code 1, as an unloadable picture', async () => {
+    const shown = await web.nextMessage(page);
+    assert.deepEqual(shown, { caption: 'Loading Textures',
+                              text: 'Unable to make a texture of 64 x 64 pixels: GL error 0x0501' });
+    await web.dismissMessage(page);
+    await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '1');
+  });
+});
+
 // Installed before the page's scripts: a fragment shader of the picture's
 // made one the driver cannot compile, from the start, or (breakLater) only
 // once window.breakShaders is set.
