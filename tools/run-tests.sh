@@ -31,7 +31,10 @@ stages=()
 for stage in "${all_stages[@]}"; do
   case " ${chosen[*]:-${all_stages[*]}} " in *" $stage "*) stages+=("$stage") ;; esac
 done
-jobs=$(nproc 2>/dev/null || echo 2)
+# QUORRELIN_JOBS limits the builds' and the tests' parallel jobs (default:
+# the number of cores); the scripts it calls take it too.
+jobs=${QUORRELIN_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export QUORRELIN_JOBS=$jobs
 
 echo "== installing what is missing for: ${stages[*]}"
 if [ $# -eq 0 ]; then
