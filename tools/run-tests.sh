@@ -61,11 +61,13 @@ stage_fuzz() {
 }
 
 stage_windows() {
-  bash tools/build.sh windows || return 1
-  echo "== Windows tests, under Wine"
   (
+    # One Wine session for the build, which lists each test program's tests
+    # as it is built, and for the tests: one prefix made, not two.
     # shellcheck source=tools/wine-session.sh
     source tools/wine-session.sh
+    bash tools/build.sh windows || exit 1
+    echo "== Windows tests, under Wine"
     cd build/windows && ctest -j "$jobs" --output-on-failure
   )
 }
