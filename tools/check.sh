@@ -19,15 +19,14 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 jobs=${QUORRELIN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-if [ "$preset" = windows ]; then
-  # The Windows tests run under Wine, on a virtual display; the build lists
-  # them in the same session.
-  # shellcheck source=tools/wine-session.sh
-  source tools/wine-session.sh
-fi
 if ! QUORRELIN_JOBS=$jobs bash tools/build.sh "$preset"; then
   echo "== the $preset build FAILED: no test was run" >&2
   exit 1
 fi
 echo "== $preset tests"
+if [ "$preset" = windows ]; then
+  # The Windows tests run under Wine, on a virtual display.
+  # shellcheck source=tools/wine-session.sh
+  source tools/wine-session.sh
+fi
 ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure "$@"

@@ -61,13 +61,15 @@ stage_fuzz() {
 }
 
 stage_windows() {
+  # Built outside the tests' Wine session: the build lists each program's
+  # tests in a prefix of its own (tools/wine-run.sh), and the tests start
+  # in a fresh one. Listed in the session first, its first GL windows each
+  # waited for seconds to a minute.
+  bash tools/build.sh windows || return 1
+  echo "== Windows tests, under Wine"
   (
-    # One Wine session for the build, which lists each test program's tests
-    # as it is built, and for the tests: one prefix made, not two.
     # shellcheck source=tools/wine-session.sh
     source tools/wine-session.sh
-    bash tools/build.sh windows || exit 1
-    echo "== Windows tests, under Wine"
     cd build/windows && ctest -j "$jobs" --output-on-failure
   )
 }

@@ -4,8 +4,9 @@
 # discovery), so that ctest lists them without Wine.
 #
 # Inside a Wine session (tools/wine-session.sh) it runs in the session's
-# prefix. Outside one (a build by hand) it runs in a prefix of the build's
-# own, build/<preset>/wine-prefix, made on first use: never in ~/.wine.
+# prefix. Outside one (the build, which tools/run-tests.sh makes before the
+# session) it runs in a prefix of the build's own, build/<preset>/wine-prefix,
+# made on first use and kept: never in ~/.wine.
 #
 # Under load, Wine 8's own process sometimes dies of SIGSEGV (status 139) as
 # the program exits, after it has printed its result; that is Wine's fault,
