@@ -70,7 +70,14 @@ stage_windows() {
   (
     # shellcheck source=tools/wine-session.sh
     source tools/wine-session.sh
-    cd build/windows && ctest -j "$jobs" --output-on-failure
+    cd build/windows || exit 1
+    # Each test program once, one after another, before the tests start
+    # side by side: on 2 cores, test programs started side by side on a
+    # fresh session waited up to two minutes for their first window.
+    find tests -name '*\[1\]_tests.cmake' | while IFS= read -r list; do
+      wine "${list%\[1\]_tests.cmake}.exe" --gtest_list_tests </dev/null >/dev/null 2>&1
+    done
+    ctest -j "$jobs" --output-on-failure
   )
 }
 

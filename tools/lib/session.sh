@@ -132,10 +132,6 @@ session_start_wine() {
   session_on_exit "wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1"
   # wineboot ends once the prefix is ready to run programs.
   wineboot -i </dev/null >/dev/null 2>&1 || { SESSION_ERROR="wineboot could not set up $WINEPREFIX"; return 1; }
-  # One program run to its end brings up the session's desktop before any
-  # test does: on 2 cores, test programs that started side by side on a cold
-  # session each waited up to a minute for their first window.
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || { SESSION_ERROR="wine cannot run programs in $WINEPREFIX"; return 1; }
 }
 
 # session_wine_decorated yes|no: whether Wine draws the window frame, caption and
