@@ -63,21 +63,13 @@ stage_fuzz() {
 stage_windows() {
   # Built outside the tests' Wine session: the build lists each program's
   # tests in a prefix of its own (tools/wine-run.sh), and the tests start
-  # in a fresh one. Listed in the session first, its first GL windows each
-  # waited for seconds to a minute.
+  # in a fresh session.
   bash tools/build.sh windows || return 1
   echo "== Windows tests, under Wine"
   (
     # shellcheck source=tools/wine-session.sh
     source tools/wine-session.sh
-    cd build/windows || exit 1
-    # Each test program once, one after another, before the tests start
-    # side by side: on 2 cores, test programs started side by side on a
-    # fresh session waited up to two minutes for their first window.
-    find tests -name '*\[1\]_tests.cmake' | while IFS= read -r list; do
-      wine "${list%\[1\]_tests.cmake}.exe" --gtest_list_tests </dev/null >/dev/null 2>&1
-    done
-    ctest -j "$jobs" --output-on-failure
+    cd build/windows && ctest -j "$jobs" --output-on-failure
   )
 }
 
