@@ -3,7 +3,7 @@
 // must close what it opened, and must hand out either nothing or a block
 // that covers everything the texture upload will read, with no byte in it
 // that the reader did not write.
-#include "texture/served_bitmap.h"
+#include "tests/support/served_bitmap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:?usage: tools/build.sh windows|native|release|demo|fuzz|web [cmake --build arguments]}
 shift
-jobs=$(nproc 2>/dev/null || echo 2)
+# QUORRELIN_JOBS limits the parallel jobs (default: the number of cores).
+jobs=${QUORRELIN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 case "$kind" in
   windows | native | release | demo | fuzz | web) ;;

@@ -31,7 +31,10 @@ stages=()
 for stage in "${all_stages[@]}"; do
   case " ${chosen[*]:-${all_stages[*]}} " in *" $stage "*) stages+=("$stage") ;; esac
 done
-jobs=$(nproc 2>/dev/null || echo 2)
+# QUORRELIN_JOBS limits the builds' and the tests' parallel jobs (default:
+# the number of cores); the scripts it calls take it too.
+jobs=${QUORRELIN_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export QUORRELIN_JOBS=$jobs
 
 echo "== installing what is missing for: ${stages[*]}"
 if [ $# -eq 0 ]; then
@@ -58,6 +61,9 @@ stage_fuzz() {
 }
 
 stage_windows() {
+  # Built outside the tests' Wine session: the build lists each program's
+  # tests in a prefix of its own (tools/wine-run.sh), and the tests start
+  # in a fresh session.
   bash tools/build.sh windows || return 1
   echo "== Windows tests, under Wine"
   (

@@ -3,7 +3,11 @@
 # a close relative), for the groups asked for and nothing more; with no group,
 # everything. Safe to run again: it installs only what is missing.
 #
-#   bash tools/setup.sh [GROUP ...]
+#   bash tools/setup.sh [--print] [GROUP ...]
+#
+# --print lists the packages the groups ask for, one a line, as for a
+# machine that has none of them (npm included), and installs nothing
+# (tests/tools/setup_groups.sh holds each group to its own).
 #
 #   demo       the native demo: build it, and with no display run it on a
 #              virtual one and take its screenshot (tools/run-demo.sh)
@@ -104,6 +108,11 @@ add_group() {
 }
 
 ALL_GROUPS=(demo demo-wine demo-web native package fuzz windows web release)
+print_only=
+if [ "${1:-}" = --print ]; then
+  print_only=1
+  shift
+fi
 groups=("$@")
 if [ ${#groups[@]} -eq 0 ]; then groups=("${ALL_GROUPS[@]}"); fi
 for group in "${groups[@]}"; do
@@ -116,7 +125,7 @@ done
 # npm runs the web tests' driver. Where Node.js came with npm from elsewhere
 # (NodeSource, nvm) Debian's npm would conflict with it, so it is asked for
 # only when there is no npm at all.
-if [ -n "$WANT_NPM" ] && ! command -v npm >/dev/null 2>&1; then
+if [ -n "$WANT_NPM" ] && { [ -n "$print_only" ] || ! command -v npm >/dev/null 2>&1; }; then
   PACKAGES+=(npm)
 fi
 
@@ -129,6 +138,11 @@ for package in "${PACKAGES[@]}"; do
     wanted+=("$package")
   fi
 done
+
+if [ -n "$print_only" ]; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -5,8 +5,10 @@
 # tests/web, and runs tests/web/*.test.js against the page served on
 # 127.0.0.1, first in headless Chromium, then in headless Firefox, which
 # gets a WebGL context only with an X server: a virtual display of its own,
-# stopped at the end. QUORRELIN_WEB_BROWSERS picks fewer ("chromium" or
-# "firefox"). Exits non-zero when a test fails in either.
+# stopped at the end. The two browsers run side by side, each its files one
+# after another; each one's report is printed whole once it is done.
+# QUORRELIN_WEB_BROWSERS picks fewer ("chromium" or "firefox"). Exits
+# non-zero when a test fails in either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/session.sh
@@ -21,14 +23,26 @@ bash tools/build.sh web
 echo "== installing the test driver (npm ci in tests/web)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
-status=0
+reports=$(mktemp -d -t quorrelin-web-tests.XXXXXX)
+session_on_exit "rm -rf '$reports'"
+pids=()
 for browser in $browsers; do
   case $browser in
     chromium) ;;
     firefox) [ -n "${SESSION_XVFB_PID:-}" ] || must session_start_display ;;
     *) echo "unknown browser '$browser' in QUORRELIN_WEB_BROWSERS" >&2; exit 1 ;;
   esac
+  (cd tests/web && QUORRELIN_BROWSER=$browser node --test) >"$reports/$browser" 2>&1 &
+  pids+=($!)
+  # Not left running when this script is stopped.
+  session_on_exit "session_stop_pid $!"
+done
+status=0
+set -- "${pids[@]}"
+for browser in $browsers; do
   echo "== web tests, in headless $browser"
-  (cd tests/web && QUORRELIN_BROWSER=$browser node --test) || status=1
+  wait "$1" || status=1
+  shift
+  cat "$reports/$browser"
 done
 exit $status

@@ -36,8 +36,9 @@ constexpr int32_t MaxPictureSide = 4096;
 // and the context given back gets it.
 constexpr GLenum ContextLostError = 0x9242;
 
-// Two triangles per quad, the quad's corners in their recorded order.
-constexpr int32_t TubeIndexCount = 6 * QuadCapacity;
+// Two triangles per quad, the quad's corners in their recorded order: the
+// room for the most quads the tube can have.
+constexpr int32_t TubeIndexCapacity = 6 * QuadCapacity;
 
 const char* const ShapeVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 position;
@@ -89,7 +90,8 @@ struct SceneObjects {
     GLuint pictureProgram;
     GLint pictureTransform;
     GLuint tubeArray;
-    GLuint tubeBuffers[2]; // vertices, indices
+    GLuint tubeBuffers[2];  // vertices, indices
+    GLsizei tubeIndexCount; // as many as were built, not the room for them
     GLuint squareArray;
     GLuint squareBuffer;
     GLuint picture;
@@ -122,7 +124,7 @@ void BuildTubeBuffers() {
     int32_t quadCount;
     BuildTubeMesh(TubeFundamentalAmplitude, TubeHarmonicAmplitude, TubeRadius, vertices,
                   vertexCount, quadIndices, quadCount);
-    GLushort indices[TubeIndexCount];
+    GLushort indices[TubeIndexCapacity];
     for (int32_t q = 0; q < quadCount; ++q) {
         const int32_t* corner = &quadIndices[QuadCorners * q];
         const int32_t triangles[6] = {corner[0], corner[1], corner[2],
@@ -131,6 +133,8 @@ void BuildTubeBuffers() {
             indices[6 * q + i] = static_cast<GLushort>(triangles[i]);
     }
 
+    scene.tubeIndexCount = 6 * quadCount;
+
     glGenVertexArrays(1, &scene.tubeArray);
     glBindVertexArray(scene.tubeArray);
     glGenBuffers(2, scene.tubeBuffers);
@@ -138,8 +142,9 @@ void BuildTubeBuffers() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TubeVertex) * vertexCount),
                  vertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.tubeBuffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * quadCount),
-                 indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(GLushort) * scene.tubeIndexCount), indices,
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(PositionAttribute);
     glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(TubeVertex),
                           reinterpret_cast<const void*>(offsetof(TubeVertex, x)));
@@ -331,7 +336,7 @@ void DrawWebGlScene() {
     glUseProgram(scene.shapeProgram);
     glUniformMatrix4fv(scene.shapeTransform, 1, GL_FALSE, turned.m);
     glBindVertexArray(scene.tubeArray);
-    glDrawElements(GL_TRIANGLES, TubeIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, scene.tubeIndexCount, GL_UNSIGNED_SHORT, nullptr);
 
     // Image pass: the shape's colours and depth go, its mark stays.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -42,3 +42,11 @@ e2e_wait_running() {
   E2E_WINDOW=$SESSION_WINDOW
   echo "title: $SESSION_TITLE"
 }
+
+# e2e_key_ends WINDOW KEY: KEY pressed in the demo's window (again, until it
+# is taken) ends it with exit code 0.
+e2e_key_ends() {
+  must session_press_until_exit "$1" "$2"
+  must session_wait_exit
+  must session_expect_status 0
+}

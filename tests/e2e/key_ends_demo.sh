@@ -7,7 +7,5 @@ source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
 key=$3
 e2e_start_program
 e2e_wait_running
-must session_press_until_exit "$E2E_WINDOW" "$key"
-must session_wait_exit
-must session_expect_status 0
+e2e_key_ends "$E2E_WINDOW" "$key"
 echo "PASS"

@@ -22,7 +22,5 @@ done
 # Half size and a shared palette keep the file small enough for a README.
 convert -delay 8 -loop 0 "$E2E_WORK"/frames/*.png -resize 50% +dither -colors 96 -layers Optimize \
   "$out/demo.gif"
-must session_press_until_exit "$window" Escape
-must session_wait_exit
-must session_expect_status 0
+e2e_key_ends "$window" Escape
 ls -l "$out/screenshot.png" "$out/demo.gif"

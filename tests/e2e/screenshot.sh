@@ -16,7 +16,5 @@ must session_client_shot "$window" "$E2E_KEEP/frame-1.png"
 must session_wait_new_picture "$window" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" 2000
 check_screenshots "$check" "$E2E_BACKGROUND" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" "$E2E_WORK"
 
-must session_press_until_exit "$window" Escape
-must session_wait_exit
-must session_expect_status 0
+e2e_key_ends "$window" Escape
 echo "PASS"

@@ -76,8 +76,5 @@ for keys in F11 alt+Return; do
   session_until 10 sized "$width" "$height" || session_fail "$keys again: $(geometry)"
   [ "$keys" = alt+Return ] || drawn "$keys-back"
 done
-session_hold_key "$window" Escape
-must session_wait_exit
-must session_expect_status 0
-e2e_expect_no_sanitizer_report
+e2e_escape_ends "$window"
 echo "PASS"

@@ -35,9 +35,7 @@ echo "-- LIBGL_DEBUG=verbose: Mesa's lines as the user asked, each as the progra
 E2E_RUNNER="env LIBGL_DEBUG=verbose"
 e2e_start_program with-picture
 e2e_wait_running
-session_hold_key "$E2E_WINDOW" Escape
-must session_wait_exit
-must session_expect_status 0
+e2e_escape_ends "$E2E_WINDOW"
 grep -q "^quorrelin: libGL: " "$E2E_WORK/program.err" || session_fail "no line of Mesa's"
 ! grep -v "^quorrelin: " "$E2E_WORK/program.err" || session_fail "a line without the prefix"
 

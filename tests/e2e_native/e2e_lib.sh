@@ -76,6 +76,16 @@ e2e_keep_output() {
   return 0
 }
 
+# e2e_escape_ends WINDOW: Escape held in the demo's window ends it with exit
+# code 0 and no sanitizer report; its output is kept.
+e2e_escape_ends() {
+  session_hold_key "$1" Escape
+  must session_wait_exit
+  e2e_keep_output
+  must session_expect_status 0
+  e2e_expect_no_sanitizer_report
+}
+
 # The demo's window was never made (so never mapped): no window of the X
 # server, mapped or not, carries its title.
 e2e_expect_no_demo_window() {
@@ -147,9 +157,6 @@ e2e_expect_picture_shown() {
   must session_wait_new_picture "$window" "$E2E_KEEP/$name-1.png" "$E2E_KEEP/$name-2.png" 2000
   check_screenshots "$check" "$reference" "$E2E_KEEP/$name-1.png" "$E2E_KEEP/$name-2.png" \
     "$E2E_WORK"
-  session_hold_key "$window" Escape
-  must session_wait_exit
-  must session_expect_status 0
-  e2e_expect_no_sanitizer_report
+  e2e_escape_ends "$window"
   [ ! -s "$E2E_WORK/program.err" ] || session_fail "the program wrote to standard error"
 }

@@ -15,10 +15,6 @@ xdotool key --window "$window" space a Return F1 Up 2>/dev/null
 must session_client_shot "$window" "$E2E_WORK/after-keys-1.png"
 must session_wait_new_picture "$window" "$E2E_WORK/after-keys-1.png" "$E2E_WORK/after-keys-2.png"
 session_running || session_fail "the program ended on another key"
-session_hold_key "$window" Escape
-must session_wait_exit
-e2e_keep_output
-must session_expect_status 0
-e2e_expect_no_sanitizer_report
+e2e_escape_ends "$window"
 [ -s "$E2E_WORK/program.err" ] && session_fail "something was written to standard error"
 echo "PASS"

@@ -34,10 +34,7 @@ for row in "$deep|600" "$deepBmp|600" "$umlaut|300"; do
   echo "-- $(printf '%s' "$picture" | wc -c) bytes, $(printf '%s' "$picture" | wc -m) characters"
   e2e_start_program with-picture "$picture"
   e2e_wait_running
-  session_hold_key "$E2E_WINDOW" Escape
-  must session_wait_exit
-  must session_expect_status 0
-  e2e_expect_no_sanitizer_report
+  e2e_escape_ends "$E2E_WINDOW"
 done
 
 echo "-- a missing picture that deep: the box fits the screen"

@@ -24,10 +24,7 @@ convert "$E2E_BACKGROUND" -depth 8 "ppm:$E2E_WORK/background.ppm"
 if "$check" "$E2E_WORK/frame-1.ppm" "$E2E_WORK/background.ppm" >/dev/null; then
   session_fail "the screenshot passes the check against the working folder's picture too"
 fi
-session_hold_key "$window" Escape
-must session_wait_exit
-must session_expect_status 0
-e2e_expect_no_sanitizer_report
+e2e_escape_ends "$window"
 
 # Not a BMP: the reader refuses it.
 e2e_expect_refused_picture with-picture

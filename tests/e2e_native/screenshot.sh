@@ -18,9 +18,5 @@ must session_client_shot "$window" "$E2E_KEEP/frame-1.png"
 must session_wait_new_picture "$window" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" 2000
 check_screenshots "$check" "$E2E_BACKGROUND" "$E2E_KEEP/frame-1.png" "$E2E_KEEP/frame-2.png" "$E2E_WORK"
 
-session_hold_key "$window" Escape
-must session_wait_exit
-e2e_keep_output
-must session_expect_status 0
-e2e_expect_no_sanitizer_report
+e2e_escape_ends "$window"
 echo "PASS"

@@ -29,9 +29,5 @@ for _ in $(seq 1 10); do
 done
 echo "title: $title"
 
-session_hold_key "$window" Escape
-must session_wait_exit
-e2e_keep_output
-must session_expect_status 0
-e2e_expect_no_sanitizer_report
+e2e_escape_ends "$window"
 echo "PASS"

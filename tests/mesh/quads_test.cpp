@@ -31,10 +31,16 @@ std::array<int32_t, 4> Quad(const QuadList& quads, int32_t q) {
 } // namespace
 
 TEST_F(DemoTubeTest, RingOffsetsInOrder) {
-    const int32_t expected[RingCount] = {0, 0, 0,  0,  0, 0, 0, 1, 1, 2, 1, 1, 0,  0,  0,  0,
-                                         0, 1, 1,  1,  1, 0, 0, 0, 0, 0, 0, 0, 15, 15, 12, 15,
-                                         0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,
-                                         0, 0, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0,  15, 14, 12};
+    // Worked out for the design's 64 rings of 16, not read from mesh/tube.h.
+    static_assert(RingCount == 64,
+                  "the offsets listed are the design's 64 rings: RingCount (mesh/tube.h) is "
+                  "no longer 64");
+    static_assert(SideCount == 16, "the offsets listed are for the design's 16 vertices round a "
+                                   "ring: SideCount (mesh/tube.h) is no longer 16");
+    const int32_t expected[64] = {0, 0, 0,  0,  0, 0, 0, 1, 1, 2, 1, 1, 0,  0,  0,  0,
+                                  0, 1, 1,  1,  1, 0, 0, 0, 0, 0, 0, 0, 15, 15, 12, 15,
+                                  0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,
+                                  0, 0, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0,  15, 14, 12};
     for (int32_t ring = 0; ring < RingCount; ++ring) {
         EXPECT_EQ(FindRingOffset(tube.positions.data(), tube.vertexCount, ring), expected[ring])
             << "ring " << ring;

@@ -47,32 +47,48 @@ copy_tree() {
   fi
 }
 
-# build DIR: the exe with its release zip, the web page, and the native
-# program's .deb (the release build without its tests); nothing else. Only
-# what QUORRELIN_REPRODUCE names, where it is set (windows, web, deb).
-build() {
-  local dir=$1
-  if wanted deb; then
-    (
-      cd "$dir"
+# build_one DIR KIND: one of the builds below, its output in DIR.KIND.log.
+build_one() {
+  local dir=$1 kind=$2
+  cd "$dir" || return 1
+  case $kind in
+    deb)
       cmake --preset release -DQUORRELIN_TESTS=OFF >"$dir.deb.log" 2>&1 &&
         cmake --build --preset release --target package >>"$dir.deb.log" 2>&1
-    ) || { tail -n 40 "$dir.deb.log"; fail "the .deb's build in $dir failed"; }
-  fi
-  if wanted windows; then
-    (
-      cd "$dir"
+      ;;
+    windows)
       cmake --preset windows >"$dir.windows.log" 2>&1 &&
         cmake --build --preset windows --target release_zip >>"$dir.windows.log" 2>&1
-    ) || { tail -n 40 "$dir.windows.log"; fail "the Windows build in $dir failed"; }
-  fi
-  if wanted web; then
-    (
-      cd "$dir"
+      ;;
+    web)
       cmake --preset web >"$dir.web.log" 2>&1 &&
         cmake --build --preset web --target quorrelin_web >>"$dir.web.log" 2>&1
-    ) || { tail -n 40 "$dir.web.log"; fail "the web build in $dir failed"; }
-  fi
+      ;;
+  esac
+}
+
+# build DIR: the exe with its release zip, the web page, and the native
+# program's .deb (the release build without its tests); nothing else. Only
+# what QUORRELIN_REPRODUCE names, where it is set (windows, web, deb). The
+# three are independent and made side by side: each one's configuring and
+# linking, which take one core, overlap the others' compiling.
+build() {
+  local dir=$1 kind pids=() kinds=() i failed=
+  for kind in deb windows web; do
+    if wanted "$kind"; then
+      (build_one "$dir" "$kind") &
+      pids+=($!)
+      kinds+=("$kind")
+    fi
+  done
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      tail -n 40 "$dir.${kinds[$i]}.log"
+      echo "FAIL: the ${kinds[$i]} build in $dir failed"
+      failed=1
+    fi
+  done
+  [ -z "$failed" ] || exit 1
 }
 
 # QUORRELIN_REPRODUCE: the builds to make, all three unless it says.

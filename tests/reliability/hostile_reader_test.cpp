@@ -2,7 +2,7 @@
 // hands out must be safe to upload and fully defined, and each kind of file
 // must take the end the reader is built to take.
 #include "tests/reliability/hostile_bmp.h"
-#include "texture/served_bitmap.h"
+#include "tests/support/served_bitmap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // pictures that load are uploaded into a real GL context and read back.
 #include "core/platform.h"
 #include "tests/reliability/hostile_bmp.h"
-#include "texture/served_bitmap.h"
+#include "tests/support/served_bitmap.h"
 #include "texture/texture_file.h"
 
 #include <gmock/gmock.h>

@@ -12,6 +12,14 @@
 #include <cstdint>
 #include <vector>
 
+// The model writes the design's shape again rather than taking it from
+// mesh/tube.h; a change there must say so here, not show as a read past a
+// table's end.
+static_assert(RingCount == 64,
+              "the model is the design's 64 rings: RingCount (mesh/tube.h) is no longer 64");
+static_assert(SideCount == 16, "the model is the design's 16 vertices round a ring: SideCount "
+                               "(mesh/tube.h) is no longer 16");
+
 // Offsets of rings 0 to 63 for fundamental 2, harmonic 4, radius 1.
 constexpr int32_t DemoRingOffsets[64] = {0, 0, 0,  0,  0, 0, 0, 1, 1, 2, 1, 1, 0,  0,  0,  0,
                                          0, 1, 1,  1,  1, 0, 0, 0, 0, 0, 0, 0, 15, 15, 12, 15,

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Fails when shellcheck warns about a tracked shell script: every *.sh, and
-# every other file that starts with a shell's #! line (.ci/run).
+# Fails when shellcheck warns about a shell script of the tree, tracked or
+# new and not ignored: every *.sh, and every other file that starts with a
+# shell's #! line (.ci/run).
 #
 #   tests/style/shellcheck.sh TREE [shellcheck program=shellcheck]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/style/tracked_files.sh
-source "$here/tracked_files.sh" "${1:-}"
+# shellcheck source=tests/style/tree_files.sh
+source "$here/tree_files.sh" "${1:-}"
 shellcheck=${2:-shellcheck}
 
 files=()
@@ -15,7 +16,7 @@ while IFS= read -r file; do
     *.sh) files+=("$file") ;;
     *) head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh( |$)' && files+=("$file") ;;
   esac
-done < <(tracked_files)
+done < <(tree_files)
 [ ${#files[@]} -gt 0 ] || { echo "FAIL: no shell scripts found in $PWD" >&2; exit 1; }
 if ! "$shellcheck" -S warning -f gcc "${files[@]}"; then
   echo "FAIL: shellcheck warns about the places above" >&2

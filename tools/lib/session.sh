@@ -106,6 +106,16 @@ session_stop_pid() {
 
 # -- Wine -----------------------------------------------------------------------
 
+# session_wine_environment PREFIX: what every Wine of ours runs with, exported:
+# a 32-bit prefix at PREFIX, quiet, and no installer that would ask questions.
+session_wine_environment() {
+  export WINEPREFIX=$1
+  export WINEARCH=win32
+  export WINEDEBUG=${WINEDEBUG:--all}
+  # No Mono or Gecko installers: they would ask questions and need a network.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
 # session_start_wine: a persistent Wine server in a fresh 32-bit prefix (or in
 # QUORRELIN_WINEPREFIX), stopped and removed when the script exits. Needs a
 # display.
@@ -113,16 +123,11 @@ session_start_wine() {
   command -v wine >/dev/null && command -v wineserver >/dev/null ||
     { SESSION_ERROR="no Wine (install wine and wine32:i386)"; return 1; }
   if [ -n "${QUORRELIN_WINEPREFIX:-}" ]; then
-    export WINEPREFIX=$QUORRELIN_WINEPREFIX
+    session_wine_environment "$QUORRELIN_WINEPREFIX"
   else
-    WINEPREFIX=$(mktemp -d -t quorrelin-wine.XXXXXX)
-    export WINEPREFIX
+    session_wine_environment "$(mktemp -d -t quorrelin-wine.XXXXXX)"
     session_on_exit "rm -rf '$WINEPREFIX'"
   fi
-  export WINEARCH=win32
-  export WINEDEBUG=${WINEDEBUG:--all}
-  # No Mono or Gecko installers: they would ask questions and need a network.
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   wineserver -p </dev/null >/dev/null 2>&1 || { SESSION_ERROR="wineserver did not start"; return 1; }
   session_on_exit "wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1"
   # wineboot ends once the prefix is ready to run programs.

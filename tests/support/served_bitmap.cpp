@@ -1,6 +1,7 @@
-#include "texture/served_bitmap.h"
+#include "tests/support/served_bitmap.h"
 
 #include "core/platform.h"
+#include "render/scene_constants.h"
 #include "texture/bmp_reader.h"
 
 #include <csetjmp>
@@ -86,7 +87,7 @@ void ReleaseAll() {
 bool CallReader(int32_t& width, int32_t& height, uint8_t*& pixelData) {
     if (setjmp(serving.fatalEnd) != 0)
         return false;
-    LoadBitmapFile(MakeCountedString("background.bmp"), width, height, pixelData);
+    LoadBitmapFile(MakeCountedString(PictureFileName), width, height, pixelData);
     return true;
 }
 
