@@ -1,7 +1,7 @@
 #include "texture/block_scale.h"
 
 #include "core/memory.h"
-#include "texture/picture_scale.h"
+#include "texture/bmp_layout.h"
 
 #include <cstddef>
 #include <cstring>

@@ -11,6 +11,10 @@ uint64_t PadTo4(uint64_t size) {
 
 } // namespace
 
+size_t BlockRowSize(int64_t width) {
+    return static_cast<size_t>(PadTo4(3 * static_cast<uint64_t>(width)));
+}
+
 bool ReaderTakesPixels(uint32_t bitCount, uint32_t compression) {
     return (bitCount == 24 && compression == CompressionNone) ||
            (bitCount == 32 &&

@@ -2,6 +2,7 @@
 // their pixels are and how large the pixel block must be. No I/O here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint32_t FileHeaderSize = 14;
@@ -15,6 +16,11 @@ constexpr uint32_t MaskBytes = 12;
 // No picture may ask for more than this: 8192 x 8192 at 24 bits still fits,
 // and on a 32-bit process a larger request would be a guess at the memory.
 constexpr uint64_t MaxBitmapBlock = 256u * 1024u * 1024u;
+
+// The bytes of one row of the block the reader hands out: 3 x width,
+// padded to 4. For a width within the cap (MaxBitmapBlock), which keeps it
+// within size_t on a 32-bit process too.
+size_t BlockRowSize(int64_t width);
 
 struct BitmapLayout {
     int32_t width;          // as handed out: positive

@@ -1,7 +1,7 @@
 #include "texture/picture_orient.h"
 
 #include "core/memory.h"
-#include "texture/picture_scale.h"
+#include "texture/bmp_layout.h"
 
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 #include "texture/picture_scale.h"
 
 #include "core/memory.h"
+#include "texture/bmp_layout.h"
 
 #include <vector>
 
@@ -32,10 +33,6 @@ std::vector<std::vector<Share>> Shares(int32_t sourceCount, int32_t count) {
 }
 
 } // namespace
-
-size_t BlockRowSize(int32_t width) {
-    return (3 * static_cast<size_t>(width) + 3) & ~size_t{3};
-}
 
 int32_t TextureSide(int32_t side, int32_t limit) {
     int32_t power = 1;

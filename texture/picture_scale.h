@@ -13,9 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// The bytes of one row of such a block.
-size_t BlockRowSize(int32_t width);
-
 // The power of two the GL utility library scales a side of this many pixels
 // to (the nearer one: 3 to 4, 5 to 4, 6 to 8), halved until it is at most
 // limit; limit 0 sets no bound. side and limit at least 1.

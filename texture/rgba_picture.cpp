@@ -5,14 +5,6 @@
 
 #include <cstddef>
 
-namespace {
-
-uint64_t RowSize(int64_t width) {
-    return (3 * static_cast<uint64_t>(width) + 3) & ~uint64_t{3};
-}
-
-} // namespace
-
 bool PictureFitsBlock(int64_t width, int64_t height) {
     if (width < 1 || height < 1)
         return false;
@@ -20,13 +12,13 @@ bool PictureFitsBlock(int64_t width, int64_t height) {
     if (static_cast<uint64_t>(width) > MaxBitmapBlock ||
         static_cast<uint64_t>(height) > MaxBitmapBlock)
         return false;
-    return RowSize(width) * static_cast<uint64_t>(height) <= MaxBitmapBlock;
+    return uint64_t{BlockRowSize(width)} * static_cast<uint64_t>(height) <= MaxBitmapBlock;
 }
 
 uint8_t* BlockFromRgba(const uint8_t* rgba, int32_t width, int32_t height) {
     if (!PictureFitsBlock(width, height))
         return nullptr;
-    const uint64_t rowSize = RowSize(width);
+    const uint64_t rowSize = BlockRowSize(width);
     uint8_t* block = static_cast<uint8_t*>(
         AllocateMemory(static_cast<size_t>(rowSize * static_cast<uint64_t>(height))));
     for (int32_t y = 0; y < height; ++y) {

@@ -5,6 +5,7 @@
 #include "app/sdl/picture_decoded.h"
 
 #include "core/memory.h"
+#include "texture/bmp_layout.h"
 #include "texture/picture_scale.h"
 
 #include <jpeglib.h>

@@ -5,7 +5,7 @@
 #include "app/sdl/picture_decoded.h"
 
 #include "core/memory.h"
-#include "texture/picture_scale.h"
+#include "texture/bmp_layout.h"
 
 #include <png.h>
 
