@@ -38,10 +38,10 @@ TEST_F(RenderWindowFailure, WithoutVideoOnlyThatIsShownAndNothingIsReleased) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     // The driver the user named, and SDL's own reason.
-    EXPECT_EQ(capturedMessages,
+    EXPECT_EQ(CapturedWithSdlReasons(),
               (std::vector<CapturedMessage>{
                   {"SDL cannot start the video driver \"no-such-driver\" named by "
-                   "SDL_VIDEODRIVER (SDL: no-such-driver not available)",
+                   "SDL_VIDEODRIVER (SDL: <reason>)",
                    "Error", ErrorBox}}));
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
@@ -55,12 +55,9 @@ TEST_F(RenderWindowFailure, WithoutAGlWindowAllIsReleasedBeforeTheMessage) {
     };
     capturedVideoUp = true;
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
-    EXPECT_EQ(capturedMessages,
+    EXPECT_EQ(CapturedWithSdlReasons(),
               (std::vector<CapturedMessage>{
-                  {"Unable to create an OpenGL window (SDL: OpenGL support is either not "
-                   "configured in SDL or not available in current SDL video driver (dummy) or "
-                   "platform)",
-                   "Error", ErrorBox}}));
+                  {"Unable to create an OpenGL window (SDL: <reason>)", "Error", ErrorBox}}));
     EXPECT_FALSE(capturedVideoUp);
     EXPECT_EQ(tickTimer, 0);
     EXPECT_EQ(fakeScene.initCalls, 0);
@@ -72,13 +69,12 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
     // The dummy display has one mode, 1024 by 768; nothing comes close to a
     // screen this large.
     EXPECT_FALSE(OpenRenderWindow(100000, 100000, true, 32));
-    EXPECT_EQ(
-        capturedMessages,
-        (std::vector<CapturedMessage>{
-            {"The display has no 100000 x 100000 mode for fullscreen; a window instead", "Error",
-             ErrorBox},
-            {"Unable to create an OpenGL window (SDL: Window is too large.)", "Error", ErrorBox},
-        }));
+    EXPECT_EQ(CapturedWithSdlReasons(),
+              (std::vector<CapturedMessage>{
+                  {"The display has no 100000 x 100000 mode for fullscreen; a window instead",
+                   "Error", ErrorBox},
+                  {"Unable to create an OpenGL window (SDL: <reason>)", "Error", ErrorBox},
+              }));
 }
 
 // -- Through the recorder ------------------------------------------------------

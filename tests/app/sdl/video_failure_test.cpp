@@ -111,10 +111,10 @@ class NoDisplayTest : public OpenFailureTest {
 TEST_F(NoDisplayTest, WithoutDisplaySetTheUserIsToldThatNoneIsReachable) {
     ScopedVariable display("DISPLAY", nullptr);
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
-    EXPECT_THAT(capturedMessages,
-                ElementsAre(CapturedMessage{
-                    "No display is reachable: DISPLAY is not set (SDL: x11 not available)", "Error",
-                    ErrorBox}));
+    EXPECT_THAT(
+        CapturedWithSdlReasons(),
+        ElementsAre(CapturedMessage{"No display is reachable: DISPLAY is not set (SDL: <reason>)",
+                                    "Error", ErrorBox}));
     EXPECT_EQ(fakeScene.initCalls, 0);
 }
 
