@@ -31,7 +31,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: tools/debian-release.sh [--sudo] [--group GROUP] [--deb FILE] [--keep] bookworm|trixie"
 say() { printf 'debian-release: %s\n' "$*"; }
 
-as_user= group= deb= keep= release=
+as_user='' group='' deb='' keep='' release=''
 while [ $# -gt 0 ]; do
   case $1 in
     --sudo) as_user=1 ;;
@@ -81,9 +81,9 @@ if [ -z "${DEBIAN_RELEASE_INNER:-}" ]; then
   root=$(mktemp -d "$cache/$release-run.XXXXXX")
   cleanup() {
     # Whatever the inner half started inside and left behind.
-    local pid
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      if [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    local proc
+    for proc in /proc/[0-9]*; do
+      if [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ]; then kill -9 "${proc#/proc/}" 2>/dev/null || true; fi
     done
     if grep -qF " $root/" /proc/self/mountinfo; then
       say "something is still mounted under $root here; left in place"
