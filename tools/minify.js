@@ -5,7 +5,10 @@
 // script is written as files of one idea each and sent as one, so that a
 // visit costs one request and gzip finds what the files share.
 // A script (the page's own, or the module's glue from Emscripten) is parsed
-// (acorn, found through NODE_PATH), its local names shortened and printed
+// (acorn, found through NODE_PATH, as the newest script its version knows:
+// each Emscripten writes its glue in the script of its day, Debian 13's with
+// ES2021's `??=`, and the acorn of the same release reads it), its local
+// names shortened and printed
 // again, compact, by the terser that Emscripten ships (TERSER_JS), the one
 // it prints its glue with. Global names and properties stay as they are, so
 // the page and the module still find each other. A style loses its
@@ -29,7 +32,7 @@ const source = files.map((file) => fs.readFileSync(file, 'utf8')).join('\n');
 function script(text) {
   const acorn = require('acorn');
   const terser = require(path.resolve(terserFile));
-  const tree = terser.AST_Node.from_mozilla_ast(acorn.parse(text, { ecmaVersion: 2020, sourceType: 'script' }));
+  const tree = terser.AST_Node.from_mozilla_ast(acorn.parse(text, { ecmaVersion: 'latest', sourceType: 'script' }));
   tree.figure_out_scope({});
   // Short names go to the letters the text already uses most, which gzip likes.
   tree.compute_char_frequency({});
