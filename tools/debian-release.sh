@@ -14,7 +14,8 @@
 #                 (demo: run-demo.sh; demo-wine, demo-web: run-demo.sh --wine,
 #                 --web; a stage: run-tests.sh STAGE), to prove the group
 #                 brings all its command needs
-#   --deb FILE    instead: install the .deb FILE with apt, start the program
+#   --deb FILE    instead: install the .deb FILE (from a release build, whose
+#                 picture check is taken along) with apt, start the program
 #                 from its menu entry's command and check the picture it shows
 #                 (tests/package/deb_on_release.sh)
 #   --keep        keep the system in build/debian-release/ afterwards
@@ -117,11 +118,12 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 home=/root user=root
 if [ -n "$as_user" ]; then
-  home=/home/tester user=tester
+  user=tester
   say "a user with sudo: $user"
   chroot "$root" apt-get update -q >/dev/null
   chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q sudo >/dev/null
   chroot "$root" useradd -m -s /bin/bash "$user"
+  home=$(chroot "$root" getent passwd "$user" | cut -d: -f6)
   echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
   chmod 0440 "$root/etc/sudoers.d/$user"
 fi
@@ -148,14 +150,18 @@ step() {
 }
 
 if [ -n "$deb" ]; then
-  cp "$deb" "$root/tmp/"
-  cp "$repo/tests/package/deb_on_release.sh" "$root/tmp/"
+  # The package and the check, in a folder of the system's own.
+  check=/srv/deb-on-release
+  mkdir -p "$root$check"
+  checker=$(dirname "$deb")/tests/e2e_native/frame_check
+  [ -x "$checker" ] || { say "no $checker: the .deb is taken from the release build that made it"; exit 1; }
+  cp "$deb" "$repo/tests/package/deb_on_release.sh" "$repo/tools/lib/session.sh" \
+    "$repo/tests/e2e/picture_check.sh" "$checker" "$root$check/"
   step "the .deb $(basename "$deb") installed and started from its menu entry" \
-    "bash /tmp/deb_on_release.sh /tmp/$(basename "$deb")"
-  shots=$root/tmp/deb-on-release
-  if [ -d "$shots" ]; then
+    "bash $check/deb_on_release.sh $check/$(basename "$deb")"
+  if [ -d "$root$check/shots" ]; then
     rm -rf "$cache/$release-deb-shots"
-    cp -a "$shots" "$cache/$release-deb-shots"
+    cp -a "$root$check/shots" "$cache/$release-deb-shots"
     say "its screenshots: $cache/$release-deb-shots"
   fi
 else

@@ -39,8 +39,16 @@ grep -q "  $(basename "$deb")$" "$build/SHA256SUMS" || session_fail "SHA256SUMS 
 
 echo "-- lintian"
 # Lintian says so when run as root; that notice is no finding. Every tag down
-# to the informational ones is kept, for the hardening tags.
-lintian --fail-on error,warning --display-level ">=info" "$deb" 2>&1 |
+# to the informational ones is kept, for the hardening tags. One is left to
+# the metainfo's own check below: Debian 13's lintian runs AppStream 1.0's
+# validator, which warns of the two findings that check takes as infos; a
+# lintian that does not know the tag (Debian 12's) refuses to be told of it,
+# and an override in the package would be an error to it.
+suppressed=()
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
+fi
+lintian --fail-on error,warning --display-level ">=info" "${suppressed[@]}" "$deb" 2>&1 |
   grep -v "^running with root privileges is not recommended!$" >"$E2E_WORK/lintian.log"
 lintian_status=${PIPESTATUS[0]}
 cat "$E2E_WORK/lintian.log"
@@ -73,8 +81,17 @@ desktop-file-validate "$root/usr/share/applications/quorrelin.desktop" ||
 echo "-- appstreamcli validate"
 # The project owns no domain to name the component after, and a made-up
 # reverse-DNS name would claim one: the ID stays the program's name, as the
-# desktop entry's file is named.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+# desktop entry's file is named. Nor has it a home page on the web, which
+# AppStream 1.0 (Debian 13) asks for and 0.16 (Debian 12) knows nothing of.
+# Those two are infos, each where this appstreamcli knows its tag; the
+# lintian's run of the same validator is told so above.
+overrides=()
+for tag in cid-desktopapp-is-not-rdns url-homepage-missing; do
+  if ! appstreamcli validate --no-net --override="$tag=info" /dev/null 2>&1 | grep -q "is not recognized"; then
+    overrides+=("--override=$tag=info")
+  fi
+done
+appstreamcli validate --no-net "${overrides[@]}" \
   "$root/usr/share/metainfo/quorrelin.metainfo.xml" || session_fail "appstreamcli refused the metainfo"
 # The manual page reads without complaint.
 man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
