@@ -6,6 +6,8 @@
 // before xdotool dismisses them.
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
