@@ -28,6 +28,9 @@
 # :2200, apart from the host's (the X sockets are shared with it);
 # QUORRELIN_JOBS is passed on.
 set -euo pipefail
+# Read whole before it runs (the braces), so that the script edited during a
+# run of an hour cannot change that run half-way.
+{
 repo=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: tools/debian-release.sh [--sudo] [--group GROUP] [--deb FILE] [--keep] bookworm|trixie"
 say() { printf 'debian-release: %s\n' "$*"; }
@@ -188,3 +191,4 @@ fi
 printf '%s\n' "${results[@]}"
 case "${results[*]}" in *FAILED*) exit 1 ;; esac
 exit 0
+}
