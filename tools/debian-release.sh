@@ -118,6 +118,14 @@ unmount() {
 }
 trap unmount EXIT
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The authorities this machine trusts beyond Debian's own (a proxy's, say),
+# as a machine on the same network has them: npm reaches its registry
+# through them. ca-certificates takes them in when it is installed.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  if [ -x "$root/usr/sbin/update-ca-certificates" ]; then chroot "$root" update-ca-certificates >/dev/null; fi
+fi
 
 home=/root user=root
 if [ -n "$as_user" ]; then
