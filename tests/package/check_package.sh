@@ -83,16 +83,15 @@ echo "-- appstreamcli validate"
 # reverse-DNS name would claim one: the ID stays the program's name, as the
 # desktop entry's file is named. Nor has it a home page on the web, which
 # AppStream 1.0 (Debian 13) asks for and 0.16 (Debian 12) knows nothing of.
-# Those two are infos, each where this appstreamcli knows its tag; the
-# lintian's run of the same validator is told so above.
-overrides=()
-for tag in cid-desktopapp-is-not-rdns url-homepage-missing; do
-  if ! appstreamcli validate --no-net --override="$tag=info" /dev/null 2>&1 | grep -q "is not recognized"; then
-    overrides+=("--override=$tag=info")
-  fi
-done
-appstreamcli validate --no-net "${overrides[@]}" \
-  "$root/usr/share/metainfo/quorrelin.metainfo.xml" || session_fail "appstreamcli refused the metainfo"
+# Those two findings are let pass, read from the validator's report (1.0
+# takes no --override of the first); any other error or warning fails.
+appstreamcli validate --no-net --format=yaml "$root/usr/share/metainfo/quorrelin.metainfo.xml" \
+  >"$E2E_WORK/appstream.yaml"
+grep -E "^- tag:|^  severity:|^Passed:" "$E2E_WORK/appstream.yaml"
+grep -q "^Issues:\|^Passed: yes" "$E2E_WORK/appstream.yaml" || session_fail "appstreamcli gave no report"
+findings=$(awk '/^- tag: / { tag = $3 } /^  severity: (error|warning)$/ { print tag }' "$E2E_WORK/appstream.yaml" |
+  grep -v -x -e cid-desktopapp-is-not-rdns -e url-homepage-missing)
+[ -z "$findings" ] || session_fail "appstreamcli refused the metainfo: $(tr '\n' ' ' <<<"$findings")"
 # The manual page reads without complaint.
 man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
   "$root/usr/share/man/man6/quorrelin.6.gz" 2>&1 >/dev/null)
