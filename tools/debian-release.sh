@@ -98,6 +98,9 @@ if [ -z "${DEBIAN_RELEASE_INNER:-}" ]; then
     fi
   }
   trap cleanup EXIT
+  # Stopped by a signal, it still cleans up.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
   say "a fresh copy of the $release system in $root"
   cp -a "$base/." "$root/"
   status=0
@@ -117,6 +120,8 @@ unmount() {
   for mnt in dev/shm dev/pts dev sys proc; do umount -l "$root/$mnt" 2>/dev/null || true; done
 }
 trap unmount EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # The authorities this machine trusts beyond Debian's own (a proxy's, say),
 # as a machine on the same network has them: npm reaches its registry
