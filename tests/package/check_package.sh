@@ -100,8 +100,13 @@ man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
 echo "-- hardening-check"
 # Control flow integrity needs the IBT/SHSTK note on every object linked,
 # and Debian 12's C start files (Scrt1.o, crti.o) carry none: no program
-# built on it has the mark, Debian's own neither. The rest must pass.
-hardening-check --nocfprotection "$program" || session_fail "hardening-check"
+# built on it has the mark, Debian's own neither. Debian 13's hardening-check
+# asks for the same mark again as branch protection (on amd64, dpkg's
+# "branch" feature is -fcf-protection): left out alike where it knows the
+# check. The rest must pass.
+skipped=(--nocfprotection)
+if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then skipped+=(--nobranchprotection); fi
+hardening-check "${skipped[@]}" "$program" || session_fail "hardening-check"
 
 # The release build: stripped, without sanitizers.
 file -b "$program" | grep -q ", stripped" || session_fail "the program is not stripped"
