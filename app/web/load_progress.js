@@ -1,13 +1,13 @@
 // What the visitor sees while the page loads: a bar that moves with the
 // bytes of the module and the picture as they arrive, then with the
 // module's compiling and start, and a few words for screen readers at each
-// quarter, no more, so that a slow link does not fill their ears. Defines
-// QuorrelinLoadProgress(bar, announce); page.js calls its
+// quarter, no more, so that a slow link does not fill their ears. Exports
+// LoadProgress(bar, announce); page.js calls its
 //   track(response)  the response, its body counted as it is read
 //   step()           the module compiled, then started: one step each
-(function () {
+export const LoadProgress = (function () {
   'use strict';
-  window.QuorrelinLoadProgress = function (bar, announce) {
+  return function (bar, announce) {
     // Nine tenths of the bar for the bytes, a twentieth for each step.
     var received = 0;
     var expected = 0;

@@ -3,6 +3,11 @@
 // it again. The drawing buffer's size is canvas_fit.js's, pictures dropped
 // or chosen are picture_intake.js's, the page's own picture is
 // page_picture.js's and the bar while it loads load_progress.js's.
+import { CanvasFit } from './canvas_fit.js';
+import { LoadProgress } from './load_progress.js';
+import { PagePicture } from './page_picture.js';
+import { PictureIntake } from './picture_intake.js';
+
 (function () {
   'use strict';
   var body = document.body;
@@ -95,8 +100,8 @@
   // rather than one after another as the module alone would: the module is
   // compiled meanwhile, and kept for a start again. A browser without
   // WebGL 2 has fetched them for nothing.
-  var progress = window.QuorrelinLoadProgress(document.getElementById('progress'), say);
-  function fetchPicture() { return window.QuorrelinPagePicture.fetch(progress.track); }
+  var progress = LoadProgress(document.getElementById('progress'), say);
+  function fetchPicture() { return PagePicture.fetch(progress.track); }
   var compiled = fetch('quorrelin.wasm').then(function (response) {
     if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
     response = progress.track(response);
@@ -123,7 +128,7 @@
   };
   body.appendChild(script);
 
-  var fitting = window.QuorrelinCanvasFit(canvas, function () { return !ended; });
+  var fitting = CanvasFit(canvas, function () { return !ended; });
 
   // Fullscreen takes the whole column, canvas and controls, so that Stop,
   // Start and the way out stay on the screen and the focus stays on them.
@@ -275,7 +280,7 @@
   // Pictures dropped or chosen reach the module running now, or wait for
   // the next run.
   function keptWords(name) { return '"' + name + '" is kept for the next Start.'; }
-  intake = window.QuorrelinPictureIntake({
+  intake = PictureIntake({
     current: function () { return running && !ended ? window.Module : null; },
     message: function (text, error) {
       queue.push({ caption: 'Picture', text: text, type: error === false ? 0x40 : 0x10 });

@@ -5,11 +5,13 @@
 // goes to it as it is, with the reader's own messages when it is hostile;
 // any other picture the browser decodes, and its pixels go to the program
 // as a BMP. Bytes that are no picture at all go to the reader as
-// they are, which says so. Defines QuorrelinPagePicture, which page.js and
+// they are, which says so. Exports PagePicture, which page.js and
 // picture_intake.js use.
-(function () {
+import { PictureHeader } from './picture_header.js';
+
+export const PagePicture = (function () {
   'use strict';
-  var header = window.QuorrelinPictureHeader;
+  var header = PictureHeader;
 
   // A 32-bit top-down BMP whose masks say the bytes are RGBA in that order:
   // the pixels go in as they are. Its fields as offset and value, each
@@ -47,7 +49,7 @@
     }, function () { return bytes; });
   }
 
-  window.QuorrelinPagePicture = {
+  return {
     // Also the intake's, for the pictures dropped or chosen.
     pixelsOf: pixelsOf,
     // The picture as the bytes of background.bmp, or nothing where there
