@@ -7,9 +7,10 @@
 // driver's log, and the demo stops.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 // The drawing buffer's cap (canvas_fit.js's MaxBufferSide), beyond which no
 // screen shows more of the square.

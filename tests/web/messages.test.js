@@ -3,9 +3,10 @@
 // as page dialogs, in order, with their captions; nothing crashes.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 const { isBlack } = require('./picture_model.js');
 
 const Unloadable = { caption: 'Loading Textures', text: 'Unable to load background.bmp' };

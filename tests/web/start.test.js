@@ -3,12 +3,13 @@
 // and none of WebGL's extensions.
 'use strict';
 
-const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it } = web.testing;
 
 // Everything but the picture, as a server sends it with gzip at its best
 // (the page's own sends Brotli, less). 32 KiB until the module learnt the
