@@ -5,7 +5,7 @@
 // module, not later in the browser as an undefined name.
 'use strict';
 
-const { describe, it } = require('node:test');
+const { describe, it } = require('./support.js').testing;
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
