@@ -3,10 +3,32 @@
 // and index.html).
 #pragma once
 
+#include <emscripten/html5.h>
+
 #include <cstdint>
 
 // The canvas the shell draws into (index.html's <canvas id="canvas">).
 constexpr const char* CanvasTarget = "#canvas";
+
+// The web shell's own state, all of it, in one place (the program-wide
+// variables of core/state.h and app/common/shell.h aside): what a new
+// option or a new event of the page would add to.
+struct WebShell {
+    // The WebGL 2 context of the canvas, and whether the browser has taken
+    // it away (until it gives it back).
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool contextLost = false;
+    // The drawing buffer's size as the scene last heard of it.
+    int32_t sceneWidth = 0;
+    int32_t sceneHeight = 0;
+    // The clock's start, read once the scene is built.
+    uint32_t startTick = 0;
+    // Frames drawn since the page opened, for the page's tests and benchmark.
+    uint32_t framesDrawn = 0;
+    // The page's Stop: ends the demo after the frame, as Escape does.
+    bool stopRequested = false;
+};
+extern WebShell webShell;
 
 // Passes a changed drawing-buffer size on to the scene, as a size message
 // does on the other shells; does nothing while the size stays.
