@@ -53,6 +53,9 @@ void quorrelin_page_fit_canvas();
 void quorrelin_page_no_webgl2();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
+// Tells the page that the browser has taken the WebGL context away (lost
+// 1), or given it back and the scene is built again in it (0).
+void quorrelin_page_context_lost(int lost);
 // Calls back on each of the browser's animation frames until the program
 // ends (EndProcess), with the size of the canvas's drawing buffer (target,
 // a selector) after the page has fitted it again to a changed pixel ratio;

@@ -34,8 +34,12 @@ import { PictureIntake } from './picture_intake.js';
   // What ends the run, when the page itself asked: 'still' or 'button'.
   var stopAsked = '';
   // While a picture is being taken the module's frame rate would count a
-  // second spent partly on the picture: the title claims none then.
+  // second spent partly on the picture: the title claims none then; nor
+  // while the browser has taken the GPU's context away, when nothing is drawn.
   var pictureBusy = false;
+  var gpuLost = false;
+  var LostWords = 'The browser has taken the GPU away from the demo (its WebGL context was lost): ' +
+    'the demo goes on once the browser gives it back.';
 
   function say(text) { status.textContent = text; }
   function setState(state) { body.dataset.state = state; }
@@ -255,6 +259,9 @@ import { PictureIntake } from './picture_intake.js';
     ended = false;
     restart.hidden = true;
     stopAsked = '';
+    // A new canvas, a new context.
+    gpuLost = false;
+    body.classList.remove('gpu-lost');
     delete body.dataset.exitCode;
     setState('loading');
     say('Loading…');
@@ -275,7 +282,16 @@ import { PictureIntake } from './picture_intake.js';
         fitCanvas: fitting.fit,
         followPixelRatio: fitting.followPixelRatio,
         title: function (text) {
-          if (!ended && !pictureBusy) title(text);
+          if (!ended && !pictureBusy && !gpuLost) title(text);
+        },
+        // The canvas of a lost context shows nothing true (a browser draws
+        // a broken picture there): the page's background stands in for it.
+        contextLost: function (lost) {
+          gpuLost = lost;
+          body.classList.toggle('gpu-lost', lost);
+          if (ended) return;
+          title(Title);
+          say(lost ? LostWords : 'The browser has given the GPU back. ' + RunningWords);
         },
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
@@ -378,7 +394,7 @@ import { PictureIntake } from './picture_intake.js';
         say('Reading "' + name + '"…');
       } else if (pictureBusy) {
         pictureBusy = false;
-        if (running && !ended) say(RunningWords);
+        if (running && !ended) say(gpuLost ? LostWords : RunningWords);
       }
     },
     choose: choose,

@@ -46,6 +46,7 @@ int KeyChanged(int down, int keyCode, int alt, int ctrl) {
 // draws nothing; given back, it holds none of the scene's objects.
 int ContextLost() {
     webShell.contextLost = true;
+    quorrelin_page_context_lost(1);
     // Refusing the browser's default is what asks for the context back.
     return 1;
 }
@@ -55,6 +56,7 @@ int ContextRestored() {
         return 0;
     RestoreWebGlScene();
     webShell.contextLost = false;
+    quorrelin_page_context_lost(0);
     return 1;
 }
 
