@@ -117,13 +117,17 @@ async function openHtml(browser, url) {
 }
 
 const Files = ['quorrelin.wasm', 'quorrelin.js', 'background.png'];
-const Faults = ['missing', 'reset', 'cut', 'stall'];
+// A case that hangs (a browser that never starts) fails alone, well after
+// its waits of 30 s would have.
+const Bounded = { timeout: 120000 };
+// The stalls first, side by side: their 10 s are spent once.
+const Faults = ['stall', 'missing', 'reset', 'cut'];
 
 describe('the page when one of its files fails to come', { concurrency: 3 }, () => {
 
-  for (const file of Files) {
-    for (const fault of Faults) {
-      it(`says why ${file} did not come (${fault}) and brings the demo up on Start again`, async () => {
+  for (const fault of Faults) {
+    for (const file of Files) {
+      it(`says why ${file} did not come (${fault}) and brings the demo up on Start again`, Bounded, async () => {
         const server = await serveBroken();
         const browser = await web.launchBrowser();
         try {
@@ -169,7 +173,7 @@ describe('the page when one of its files fails to come', { concurrency: 3 }, () 
     }
   }
 
-  it('runs with no notice of a page opened from the file system when only page.css is missing', async () => {
+  it('runs with no notice of a page opened from the file system when only page.css is missing', Bounded, async () => {
     const server = await serveBroken();
     const browser = await web.launchBrowser();
     try {
