@@ -6,6 +6,7 @@
 #include "app/sdl/display_errors.h"
 #include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/window_cover.h"
 #include "app/sdl/window_icon.h"
 #include "core/platform.h"
 #include "render/scene.h"
@@ -254,6 +255,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
 
     StartTickTimer();
     SetWindowIcon();
+    WatchWindowCover(renderWindow);
     SDL_ShowWindow(renderWindow);
     SDL_RaiseWindow(renderWindow);
     if (!fullscreen)
