@@ -111,6 +111,7 @@ void ResizeToDrawable() {
 }
 
 void HandleWindowChange(const SDL_WindowEvent& change) {
+    FitPendingOuterSize(false);
     switch (change.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         ResizeToDrawable();
@@ -221,6 +222,7 @@ void PostQuitEvent() {
 void HandleWindowEvent(const SDL_Event& event) {
     if (event.type == TickEventType() && TickEventType() != 0) {
         TickHandled();
+        FitPendingOuterSize(true);
         // A tick posted just before the rest began: the title stays paused.
         if (event.user.code == TickTimerId && !WindowAtRest())
             WriteFrameRateTitle();

@@ -29,6 +29,11 @@ struct WindowRest {
 };
 extern WindowRest windowRest;
 bool WindowAtRest();
+// The window's outer size, where the window manager told its frame only
+// after the window was shown: each window event tries again, and the first
+// tick (lastTry) for the last time.
+void FitPendingOuterSize(bool lastTry);
+
 // The loop's side of a rest: the tick stopped and the paused title shown,
 // then, on waking, the title and the tick as at the start, frames counted
 // afresh.
