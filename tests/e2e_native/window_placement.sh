@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Placed as a desktop's windows are, under a window manager (openbox): three
 # programs started at once get three windows where the window manager puts
-# them, not one exactly over another; on a 640 x 480 screen, smaller than the
-# window, the window, frame and all, lies wholly on the screen.
+# them, not one exactly over another, each 800 x 600 with its frame; on a
+# 640 x 480 screen, smaller than the window, the window, frame and all, lies
+# wholly on the screen.
 #
 #   window_placement.sh PROGRAM BACKGROUND
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -64,6 +65,8 @@ for window in $(demo_windows); do
   echo "window $window, with its frame: $place"
   # shellcheck disable=SC2086 # the four numbers are meant to split
   on_screen $place 1280 1024 || session_fail "window $window is not wholly on the screen: $place"
+  # 800 x 600 with its frame, as the manual page says.
+  [ "${place#* * }" = "800 600" ] || session_fail "window $window is not 800 x 600 with its frame: $place"
   places+=("${place% * *}")
 done
 [ "$(printf '%s\n' "${places[@]}" | sort -u | wc -l)" -eq 3 ] ||
