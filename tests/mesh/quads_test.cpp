@@ -9,6 +9,7 @@
 
 #include "mesh/quads.h"
 #include "tests/mesh/tube_fixture.h"
+#include "tests/mesh/tube_model.h"
 
 namespace {
 
@@ -30,20 +31,18 @@ std::array<int32_t, 4> Quad(const QuadList& quads, int32_t q) {
 
 } // namespace
 
+// Against the model's offsets (tube_model.h), for whatever counts the tube
+// has.
 TEST_F(DemoTubeTest, RingOffsetsInOrder) {
-    // Worked out for the design's 64 rings of 16, not read from mesh/tube.h.
-    static_assert(RingCount == 64,
-                  "the offsets listed are the design's 64 rings: RingCount (mesh/tube.h) is "
-                  "no longer 64");
-    static_assert(SideCount == 16, "the offsets listed are for the design's 16 vertices round a "
-                                   "ring: SideCount (mesh/tube.h) is no longer 16");
-    const int32_t expected[64] = {0, 0, 0,  0,  0, 0, 0, 1, 1, 2, 1, 1, 0,  0,  0,  0,
-                                  0, 1, 1,  1,  1, 0, 0, 0, 0, 0, 0, 0, 15, 15, 12, 15,
-                                  0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,
-                                  0, 0, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0,  15, 14, 12};
+    const ModelTube& model = DemoModelTube();
     for (int32_t ring = 0; ring < RingCount; ++ring) {
-        EXPECT_EQ(FindRingOffset(tube.positions.data(), tube.vertexCount, ring), expected[ring])
-            << "ring " << ring;
+        EXPECT_EQ(FindRingOffset(tube.positions.data(), tube.vertexCount, ring),
+                  model.offsets[static_cast<size_t>(ring)])
+            << "ring " << ring << " of " << RingCount << ": in the model the next ring's side "
+            << model.offsets[static_cast<size_t>(ring)]
+            << " is nearest to side 0 (squared distance "
+            << model.nearest[static_cast<size_t>(ring)] << ", the runner-up "
+            << model.runnerUp[static_cast<size_t>(ring)] << ")";
     }
 }
 
@@ -64,14 +63,17 @@ TEST_F(DemoTubeTest, NearestCandidateIsClearlyNearest) {
     }
 }
 
-TEST_F(DemoTubeTest, KnownQuads) {
+// Every quad as the model assembles it from its offsets.
+TEST_F(DemoTubeTest, QuadsAsTheModelAssemblesThem) {
     const QuadList quads = Assemble(tube);
     ASSERT_EQ(quads.count, QuadCapacity);
-    using Corners = std::array<int32_t, 4>;
-    EXPECT_EQ(Quad(quads, 0), (Corners{0, 1, 17, 16}));
-    EXPECT_EQ(Quad(quads, 15), (Corners{15, 0, 16, 31}));
-    EXPECT_EQ(Quad(quads, 1008), (Corners{1008, 1009, 13, 12}));
-    EXPECT_EQ(Quad(quads, 1023), (Corners{1023, 1008, 12, 11}));
+    const ModelTube& model = DemoModelTube();
+    for (int32_t ring = 0; ring < RingCount; ++ring) {
+        for (int32_t side = 0; side < SideCount; ++side) {
+            ASSERT_EQ(Quad(quads, SideCount * ring + side), ModelQuadOf(model, ring, side))
+                << "quad " << SideCount * ring + side << ": ring " << ring << ", side " << side;
+        }
+    }
 }
 
 // A closed tube: every vertex is a corner of exactly four quads, and each
@@ -197,5 +199,11 @@ TEST(AssembleQuads, OffsetShiftsTheNextRing) {
     EXPECT_EQ(Quad(quads, 13), (Corners{13, 14, 17, 16}));
     EXPECT_EQ(Quad(quads, 15), (Corners{15, 0, 19, 18}));
     EXPECT_EQ(Quad(quads, 16 * 5 + 2), (Corners{82, 83, 102, 101}));
-    EXPECT_EQ(Quad(quads, 1023), (Corners{1023, 1008, 3, 2}));
+    // The last ring closes onto ring 0, turned against it by 3 sides for
+    // each ring before: side 0 there is nearest to side (3 - 3 RingCount)
+    // mod 16 of ring 0.
+    const int32_t last = QuadCapacity - 1;
+    const int32_t closing = ((3 - 3 * RingCount) % SideCount + SideCount) % SideCount;
+    EXPECT_EQ(Quad(quads, last),
+              (Corners{last, last - 15, (closing + 16) % 16, (closing + 15) % 16}));
 }
