@@ -59,7 +59,9 @@ TEST_F(DemoTubeTest, NearestCandidateIsClearlyNearest) {
             distances.push_back(dx * dx + dy * dy + dz * dz);
         }
         std::sort(distances.begin(), distances.end());
-        EXPECT_GE(distances[1], distances[0] * 1.004) << "ring " << ring;
+        EXPECT_GE(distances[1], distances[0] * 1.004)
+            << "ring " << ring << " of " << RingCount << ": the next ring's nearest corner is "
+            << "hardly nearer than the runner-up, so its offset would hang on rounding";
     }
 }
 
