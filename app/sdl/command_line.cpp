@@ -1,20 +1,17 @@
 #include "app/sdl/command_line.h"
 
+#include "app/sdl/messages.h"
 #include "core/platform.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#ifndef QUORRELIN_VERSION
-#error "QUORRELIN_VERSION is set by the build from the project's version"
-#endif
-
 namespace {
 
-void Refuse(CommandLine& line, const char* format, const char* argument) {
+void Refuse(CommandLine& line, MessageId id, const char* argument = nullptr) {
     line.action = CommandAction::Refuse;
-    std::snprintf(line.refusal, sizeof line.refusal, format, argument);
+    FormatMessage(line.refusal, sizeof line.refusal, id, argument);
 }
 
 // folder + below + "/" + name into path; false when it would not fit.
@@ -51,14 +48,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 line.action = CommandAction::Version;
                 return line;
             } else {
-                Refuse(line, "unknown option '%.100s'", argument);
+                Refuse(line, MessageId::UnknownOption, argument);
                 return line;
             }
         } else if (line.picture != nullptr) {
-            Refuse(line, "only one PICTURE may be given, not also '%.100s'", argument);
+            Refuse(line, MessageId::SecondPicture, argument);
             return line;
         } else if (argument[0] == '\0') {
-            Refuse(line, "%s", "an empty PICTURE names no file");
+            Refuse(line, MessageId::EmptyPicture);
             return line;
         } else {
             line.picture = argument;
@@ -68,25 +65,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* UsageText() {
-    return "Usage: quorrelin [OPTIONS] [PICTURE]\n"
-           "Shows a still picture through the tumbling silhouette of a tube.\n"
-           "\n"
-           "PICTURE is the picture to show: a BMP, PNG, JPEG or another format that\n"
-           "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
-           "picture installed with the program is shown: background.bmp beside the\n"
-           "program, else in ../share/quorrelin/ from the program's folder, never one\n"
-           "from the working directory.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "  -V, --version  show the name and version and exit\n"
-           "\n"
-           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo; F11 or\n"
-           "Alt+Enter fills the screen and goes back.\n";
+    return MessageText(MessageId::Usage);
 }
 
 const char* VersionText() {
-    return "quorrelin " QUORRELIN_VERSION "\n";
+    return MessageText(MessageId::Version);
 }
 
 void FindPicture(const char* programFolder, char (&found)[PathBytes]) {

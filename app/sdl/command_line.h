@@ -32,9 +32,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 const char* UsageText();
 const char* VersionText();
 
-// The exit code of a refused command line, as getopt's users have it.
-constexpr int UsageExitCode = 2;
-
 // Room for the longest path the system takes, its NUL included: the
 // system's limit, not one of ours. A PICTURE argument has none of its own;
 // what the system will not open it says so itself.

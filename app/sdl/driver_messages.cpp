@@ -1,6 +1,6 @@
 #include "app/sdl/driver_messages.h"
 
-#include "app/sdl/internal.h"
+#include "app/sdl/reporter.h"
 
 #include <cstdio>
 #include <cstring>

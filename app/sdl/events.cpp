@@ -5,6 +5,7 @@
 #include "app/common/frame_title.h"
 #include "app/common/key_table.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "core/counted_string.h"
 #include "core/state.h"
 #include "render/scene.h"
@@ -49,15 +50,11 @@ int32_t FunctionKey(SDL_Keycode key) {
     return NoVirtualKey;
 }
 
-uint32_t tickEventType;
-// Set by the timer thread when it posts a tick, cleared by the loop.
-SDL_atomic_t tickWaiting;
-
 uint32_t PostTick(uint32_t interval, void*) {
-    if (SDL_AtomicCAS(&tickWaiting, 0, 1)) {
+    if (SDL_AtomicCAS(&sdlShell.tickWaiting, 0, 1)) {
         SDL_Event event = MakeTickEvent(TickTimerId);
         if (SDL_PushEvent(&event) != 1)
-            SDL_AtomicSet(&tickWaiting, 0);
+            SDL_AtomicSet(&sdlShell.tickWaiting, 0);
     }
     return interval;
 }
@@ -65,7 +62,7 @@ uint32_t PostTick(uint32_t interval, void*) {
 // The tick's work: the frame rate of the last second into the window title,
 // and counting afresh.
 void WriteFrameRateTitle() {
-    SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
+    SDL_SetWindowTitle(sdlShell.window, TakeFrameRateTitle());
 }
 
 // The desktop's size and back, as Linux programs do on F11 and Alt+Enter.
@@ -74,8 +71,8 @@ void WriteFrameRateTitle() {
 void ToggleFullscreen(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0)
         return;
-    const bool fullscreen = (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(renderWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullscreen = (SDL_GetWindowFlags(sdlShell.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(sdlShell.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -98,7 +95,7 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void ResizeToDrawable() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(renderWindow, &width, &height);
+    SDL_GL_GetDrawableSize(sdlShell.window, &width, &height);
     ResizeScene(width, height);
 }
 
@@ -147,31 +144,31 @@ bool IsSystemKey(SDL_Keycode key, uint16_t modifiers) {
 }
 
 uint32_t TickEventType() {
-    return tickEventType;
+    return sdlShell.tickEventType;
 }
 
 SDL_Event MakeTickEvent(int32_t timerId) {
     SDL_Event event{};
-    event.type = tickEventType;
+    event.type = sdlShell.tickEventType;
     event.user.code = timerId;
     return event;
 }
 
 void StartTickTimer() {
-    if (tickEventType == 0)
-        tickEventType = SDL_RegisterEvents(1);
-    SDL_AtomicSet(&tickWaiting, 0);
-    tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
+    if (sdlShell.tickEventType == 0)
+        sdlShell.tickEventType = SDL_RegisterEvents(1);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
+    sdlShell.tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
 }
 
 void StopTickTimer() {
-    if (tickTimer != 0)
-        SDL_RemoveTimer(tickTimer);
-    tickTimer = 0;
+    if (sdlShell.tickTimer != 0)
+        SDL_RemoveTimer(sdlShell.tickTimer);
+    sdlShell.tickTimer = 0;
 }
 
 void TickHandled() {
-    SDL_AtomicSet(&tickWaiting, 0);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
 }
 
 void PostQuitEvent() {

@@ -1,5 +1,6 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "tests/app/sdl/sdl_fixture.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ TEST_F(FrameLoop, DrawsOnlyWhenNoEventWaitsAndHandlesOneEventPerPass) {
     EXPECT_EQ(fakeScene.resizes.size(), 3u);
     EXPECT_EQ(queueEmptyAtFrame, (std::vector<bool>{true, true, true, true}));
     // The tick after frame 1 counted that one frame and started afresh.
-    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [1 FPS]");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [1 FPS]");
     EXPECT_EQ(frameCountAtFrame, (std::vector<int32_t>{1, 1, 2, 3}));
 }
 

@@ -1,4 +1,5 @@
 #include "app/sdl/internal.h"
+#include "app/sdl/reporter.h"
 
 #include "core/platform.h"
 

@@ -1,0 +1,192 @@
+#include "app/sdl/reporter.h"
+
+#include "app/sdl/box_text.h"
+#include "core/platform.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <unistd.h>
+
+namespace {
+
+uint32_t BoxFlags(unsigned type) {
+    // SDL has no box without an icon; the plain "information" kind is the
+    // nearest to MB_OK alone.
+    return (type & MessageIconError) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+}
+
+// The fault handler runs with its own signal blocked (no SA_NODEFER), and
+// nothing else in the program blocks these. sigprocmask and sigismember
+// are safe in a signal handler.
+bool InFaultHandler() {
+    sigset_t blocked;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0)
+        return true;
+    for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        if (sigismember(&blocked, signalNumber) == 1)
+            return true;
+    }
+    return false;
+}
+
+void WriteAll(const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+bool IsControl(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 || value == 0x7F;
+}
+
+// byte as a backslash and three octal digits.
+void OctalEscape(char byte, char (&escaped)[5]) {
+    const auto value = static_cast<unsigned char>(byte);
+    escaped[0] = '\\';
+    escaped[1] = static_cast<char>('0' + ((value >> 6) & 7));
+    escaped[2] = static_cast<char>('0' + ((value >> 3) & 7));
+    escaped[3] = static_cast<char>('0' + (value & 7));
+    escaped[4] = '\0';
+}
+
+// One line of text, its control characters escaped.
+void WriteLine(const char* line, size_t length) {
+    static const char prefix[] = "quorrelin: ";
+    WriteAll(prefix, sizeof prefix - 1);
+    size_t plain = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (!IsControl(line[i]))
+            continue;
+        WriteAll(line + plain, i - plain);
+        char escaped[5];
+        OctalEscape(line[i], escaped);
+        WriteAll(escaped, 4);
+        plain = i + 1;
+    }
+    WriteAll(line + plain, length - plain);
+    WriteAll("\n", 1);
+}
+
+} // namespace
+
+void WriteToStandardError(const char* text) {
+    // Each line of the text on a line of its own, named by the program; the
+    // box's caption stays in the box.
+    while (*text != '\0') {
+        const size_t length = std::strcspn(text, "\r\n");
+        if (length > 0)
+            WriteLine(text, length);
+        text += length;
+        text += std::strspn(text, "\r\n");
+    }
+}
+
+void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
+    // SDL's box is as wide as its longest line: wrapped and shortened here
+    // so that it fits the screen. Static: the out-of-memory report comes here.
+    static char fitted[BoxTextBytes];
+    FitBoxText(text, fitted);
+    // No owner window, as on Windows. Without a display the box cannot be
+    // shown, and the line on standard error is all there is.
+    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+}
+
+void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
+    WriteToStandardError(text);
+    ShowBoxSdl(text, caption, type);
+}
+
+void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
+    WriteToStandardError(text);
+    if (!InFaultHandler())
+        ShowBoxSdl(text, caption, type);
+}
+
+void ReportShellError(const char* text) {
+    platform.showMessage(text, "Error", MessageOk | MessageIconError);
+}
+
+int PrintText(const char* text) {
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    char line[200];
+    FormatMessage(line, sizeof line, MessageId::WriteError, std::strerror(error));
+    WriteToStandardError(line);
+    return FailureExitCode;
+}
+
+int RefuseCommandLine(const char* refusal) {
+    // As GNU's tools have it: the refusal named by the program, then where
+    // the usage is on a line of its own.
+    WriteToStandardError(refusal);
+    const char* tryHelp = MessageText(MessageId::TryHelp);
+    WriteAll(tryHelp, std::strlen(tryHelp));
+    WriteAll("\n", 1);
+    char text[400];
+    std::snprintf(text, sizeof text, "%s\n%s", refusal, tryHelp);
+    // Started from a menu or a file manager, standard error goes where
+    // nobody reads it: then the refusal is in a box too, as every other
+    // refusal is. At a terminal the line is enough.
+    if (isatty(STDERR_FILENO) == 0) {
+        ShowBoxSdl(text, "Quorrelin", MessageOk | MessageIconError);
+        SDL_Quit();
+    }
+    return UsageExitCode;
+}
+
+namespace {
+
+// A line of id about the file at path, its name escaped. Static: the
+// out-of-memory report may come while one is written.
+const char* AboutFile(MessageId id, const char* path, const char* text) {
+    static char name[4 * PATH_MAX + 1];
+    EscapeFileName(path, name, sizeof name);
+    static char line[sizeof name + 300];
+    FormatMessage(line, sizeof line, id, name, text);
+    return line;
+}
+
+} // namespace
+
+int RefusePicture(const char* path, const char* reason) {
+    platform.showMessage(AboutFile(MessageId::PictureRefused, path, reason), "Quorrelin",
+                         MessageOk | MessageIconError);
+    return FailureExitCode;
+}
+
+void WarnAboutPicture(const char* path, const char* text) {
+    WriteToStandardError(AboutFile(MessageId::PictureWarning, path, text));
+}
+
+void EscapeFileName(const char* name, char* out, size_t size) {
+    if (size == 0)
+        return;
+    size_t length = 0;
+    for (; *name != '\0'; ++name) {
+        char escaped[5] = {*name, '\0'};
+        if (IsControl(*name))
+            OctalEscape(*name, escaped);
+        else if (*name == '\\')
+            std::memcpy(escaped, "\\\\", 3);
+        const size_t bytes = std::strlen(escaped);
+        if (length + bytes >= size)
+            break;
+        std::memcpy(out + length, escaped, bytes);
+        length += bytes;
+    }
+    out[length] = '\0';
+}
