@@ -10,8 +10,9 @@
 // the title; SDL's message boxes, with each line also on standard error.
 // A failed start ends with exit code 1. Unlike the exe it reads a command
 // line (command_line.h): help, version, and the picture to show, which it
-// reads before any window opens (picture_load.h), in any format SDL2_image
-// reads; every line on standard error begins with "quorrelin: "; SIGINT and
+// reads before any window opens (picture/picture_load.h): BMP, JPEG and PNG
+// through the program's own decoders, any other format SDL2_image reads
+// (picture_shell.h); every line on standard error begins with "quorrelin: "; SIGINT and
 // SIGTERM end it at any moment (stop_signals.h).
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
@@ -22,11 +23,12 @@
 #include "app/common/shell.h"
 #include "app/sdl/command_line.h"
 #include "app/sdl/internal.h"
-#include "app/sdl/picture_load.h"
+#include "app/sdl/picture_shell.h"
 #include "app/sdl/stop_signals.h"
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
+#include "picture/picture_load.h"
 #include "texture/required_bitmap.h"
 
 #include <cstdio>
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    if (!PreparePicture(picturePath, reason)) {
+    if (!PreparePicture(picturePath, sdlPictureShell, reason)) {
         RefusePicture(reason);
         SDL_Quit();
         return 1;
