@@ -10,8 +10,9 @@
 // the title; SDL's message boxes, with each line also on standard error.
 // A failed start ends with exit code 1. Unlike the exe it reads a command
 // line (command_line.h): help, version, and the picture to show, which it
-// reads before any window opens (picture_load.h), in any format SDL2_image
-// reads; every line on standard error begins with "quorrelin: "; SIGINT and
+// reads before any window opens (picture/picture_load.h): BMP, JPEG and PNG
+// through the program's own decoders, any other format SDL2_image reads
+// (picture_shell.h); every line on standard error begins with "quorrelin: "; SIGINT and
 // SIGTERM end it at any moment (stop_signals.h).
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
@@ -21,13 +22,14 @@
 #define SDL_MAIN_HANDLED
 #include "app/common/shell.h"
 #include "app/sdl/command_line.h"
-#include "app/sdl/picture_load.h"
+#include "app/sdl/picture_shell.h"
 #include "app/sdl/reporter.h"
 #include "app/sdl/shell_state.h"
 #include "app/sdl/stop_signals.h"
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
+#include "picture/picture_load.h"
 #include "texture/required_bitmap.h"
 
 #include <SDL.h>
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     int refused = 0;
     if (path[0] == '\0')
         refused = RefusePicture(PictureFileName, MessageText(MessageId::ProgramFolderUnknown));
-    else if (!PreparePicture(path, reason))
+    else if (!PreparePicture(path, sdlPictureShell, reason))
         refused = RefusePicture(path, reason);
     if (refused != 0) {
         SDL_Quit();
