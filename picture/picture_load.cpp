@@ -85,7 +85,7 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     // A picture the reader still gave, with what it had to say (a short
     // file, the rest black), as the exe says it.
     if (readerMessage[0] != '\0')
-        platform.showMessage(readerMessage, "BMP Unit", MessageOk);
+        preparedShell.warn(path, readerMessage, "BMP Unit");
     preparedPixels = pixels;
     preparedWidth = width;
     preparedHeight = height;
@@ -94,8 +94,7 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
 
 // A JPEG or PNG through its library, or any other picture through the
 // shell's reader, from the file already open, which is closed here. What the
-// decoder had to say about a picture it still gave goes to standard error as
-// a warning of ours.
+// decoder had to say about a picture it still gave goes to the shell's warn.
 bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
     FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
     if (stream == nullptr) {
@@ -116,7 +115,7 @@ bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason
         return false;
     }
     if (decoded.reason[0] != '\0')
-        std::fprintf(stderr, "quorrelin: %s: warning: %s\n", path, decoded.reason);
+        preparedShell.warn(path, decoded.reason, nullptr);
     int32_t width = decoded.width, height = decoded.height;
     uint8_t* upright =
         OrientBlock(decoded.block, width, height, decoded.orientation, width, height);

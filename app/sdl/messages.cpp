@@ -39,7 +39,7 @@ constexpr MessageEntry messageTable[] = {
     {MessageId::EmptyPicture, "an empty PICTURE names no file"},
     {MessageId::TryHelp, "Try 'quorrelin --help'."},
     {MessageId::WriteError, "write error: %s"},
-    {MessageId::PictureRefused, "%s: %s"},
+    {MessageId::FileAndText, "%s: %s"},
     {MessageId::PictureWarning, "%s: warning: %s"},
     {MessageId::ProgramFolderUnknown,
      "the program's own folder is unknown, so the picture that comes with it cannot be found; "

@@ -20,7 +20,7 @@ enum class MessageId : uint8_t {
     TryHelp,
     WriteError,
     // The picture.
-    PictureRefused,
+    FileAndText,
     PictureWarning,
     ProgramFolderUnknown,
     // SDL's video.

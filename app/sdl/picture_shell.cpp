@@ -1,6 +1,7 @@
 #include "app/sdl/picture_shell.h"
 
 #include "app/sdl/picture_tiff_messages.h"
+#include "app/sdl/reporter.h"
 #include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
@@ -91,4 +92,4 @@ int32_t ShownSideLimit() {
 
 } // namespace
 
-const PictureShell sdlPictureShell = {DecodeWithSdlImage, ShownSideLimit};
+const PictureShell sdlPictureShell = {DecodeWithSdlImage, ShownSideLimit, WarnAboutPicture};

@@ -163,13 +163,16 @@ const char* AboutFile(MessageId id, const char* path, const char* text) {
 } // namespace
 
 int RefusePicture(const char* path, const char* reason) {
-    platform.showMessage(AboutFile(MessageId::PictureRefused, path, reason), "Quorrelin",
+    platform.showMessage(AboutFile(MessageId::FileAndText, path, reason), "Quorrelin",
                          MessageOk | MessageIconError);
     return FailureExitCode;
 }
 
-void WarnAboutPicture(const char* path, const char* text) {
-    WriteToStandardError(AboutFile(MessageId::PictureWarning, path, text));
+void WarnAboutPicture(const char* path, const char* text, const char* caption) {
+    if (caption != nullptr)
+        platform.showMessage(AboutFile(MessageId::FileAndText, path, text), caption, MessageOk);
+    else
+        WriteToStandardError(AboutFile(MessageId::PictureWarning, path, text));
 }
 
 void EscapeFileName(const char* name, char* out, size_t size) {

@@ -42,9 +42,11 @@ int RefuseCommandLine(const char* refusal);
 // The picture at path cannot be shown for reason: its line and its box,
 // naming the file. FailureExitCode.
 int RefusePicture(const char* path, const char* reason);
-// What a decoder had to say of a picture it still gave: one line naming the
+// For PictureShell.warn: what a reader had to say of the picture at path
+// that it still gave. With a caption (the BMP reader's, as the exe shows
+// it), its line and its box; without, one line, a warning. Both name the
 // file.
-void WarnAboutPicture(const char* path, const char* text);
+void WarnAboutPicture(const char* path, const char* text, const char* caption);
 
 // A file name as the user's terminal should see it: control characters as
 // \ooo (a newline in a name would otherwise start a line of its own, an

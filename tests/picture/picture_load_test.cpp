@@ -42,7 +42,7 @@ void ReadOther(const char* path, FILE*, DecodedPicture& picture) {
 int32_t WindowLimit() {
     return windowLimit;
 }
-const PictureShell testShell = {ReadOther, WindowLimit};
+const PictureShell testShell = {ReadOther, WindowLimit, RecordPictureWarning};
 
 class PreparePictureTest : public PictureFolderTest {
   protected:
@@ -120,11 +120,13 @@ TEST_F(PreparePictureTest, AShortBmpStillShowsWithTheReadersMessage) {
     // Header of a 2 x 2 picture, pixels missing: the reader's own message,
     // and pixels all the same.
     Texels texels;
-    Prepare(Write("short.bmp", Bmp(2, 2, 24)), testShell, texels);
+    const std::string path = Write("short.bmp", Bmp(2, 2, 24));
+    Prepare(path, testShell, texels);
     EXPECT_TRUE(Near(texels.At(1, 1), 0, 0));
-    ASSERT_EQ(capturedMessages.size(), 1u);
-    EXPECT_EQ(capturedMessages[0].text, "Error reading bitmap data");
-    EXPECT_EQ(capturedMessages[0].caption, "BMP Unit");
+    // Handed to the shell with the file's path, in the exe's box.
+    EXPECT_THAT(pictureWarnings,
+                ::testing::ElementsAre(path + "|Error reading bitmap data|BMP Unit"));
+    EXPECT_TRUE(capturedMessages.empty());
 }
 
 TEST_F(PreparePictureTest, TheShellsReaderGivesWhatTheProgramDoesNotDecode) {

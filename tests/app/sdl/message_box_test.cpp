@@ -2,6 +2,8 @@
 #include "app/sdl/reporter.h"
 
 #include "core/platform.h"
+#include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/message_text.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // With no display SDL cannot show its box, and the line on standard error is
 // all the user gets: it must be there, and the call must come back.
@@ -63,6 +66,62 @@ TEST(FatalMessageInAFault, WritesOnlyTheLine) {
     unsetenv("DISPLAY");
     EXPECT_EQ(written, "quorrelin: RunError #216 at 00401000\n");
     EXPECT_STREQ(SDL_GetError(), "");
+}
+
+} // namespace
+
+namespace {
+
+struct EscapeRow {
+    const char* name;
+    const char* escaped;
+};
+
+// As `ls -b` shows names: a control character as a backslash and three
+// octal digits, a backslash doubled, anything else (UTF-8 too) as it is.
+TEST(EscapeFileNameTest, ControlCharactersAreWrittenAsOctal) {
+    const EscapeRow rows[] = {
+        {"sky.png", "sky.png"},
+        {"\x1B[31mred.png", "\\033[31mred.png"},
+        {"two\nlines.png", "two\\012lines.png"},
+        {"tab\there\r.png", "tab\\011here\\015.png"},
+        {"del\x7F.png", "del\\177.png"},
+        {"back\\slash.png", "back\\\\slash.png"},
+        {"\xC3\x96l.png", "\xC3\x96l.png"},
+    };
+    for (const EscapeRow& row : rows) {
+        char out[64];
+        EscapeFileName(row.name, out, sizeof out);
+        EXPECT_STREQ(out, row.escaped) << row.name;
+    }
+    // Cut before an escape that would not fit whole.
+    char small[6];
+    EscapeFileName("ab\x1B"
+                   "cd",
+                   small, sizeof small);
+    EXPECT_STREQ(small, "ab");
+}
+
+TEST_F(MessageBoxWithoutDisplay, ALineNeverCarriesAControlCharacter) {
+    testing::internal::CaptureStderr();
+    WriteToStandardError("a\x1B]0;title\x07 b\tc");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorrelin: a\\033]0;title\\007 b\\011c\n");
+}
+
+TEST_F(MessageBoxWithoutDisplay, APicturesWarningsNameItsFile) {
+    StartCapturingMessages();
+    testing::internal::CaptureStderr();
+    // A decoder's: one line. The reader's: the exe's caption, the file named.
+    WarnAboutPicture("cut\n.png", "the picture is damaged", nullptr);
+    WarnAboutPicture("/p/short.bmp", "Error reading bitmap data", "BMP Unit");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorrelin: " +
+                  Text(MessageId::PictureWarning, "cut\\012.png", "the picture is damaged") + "\n");
+    EXPECT_EQ(capturedMessages,
+              (std::vector<CapturedMessage>{
+                  {Text(MessageId::FileAndText, "/p/short.bmp", "Error reading bitmap data"),
+                   "BMP Unit", MessageOk}}));
+    RestorePlatform();
 }
 
 } // namespace
