@@ -23,9 +23,11 @@ struct CommandLine {
     char refusal[160];
 };
 
-// Options are taken in order: the first of help, version or a refusal ends
-// the reading. "--" ends the options; a lone "-" is a file name, an empty
-// argument a refusal (it names no file).
+// Options are taken in order, as getopt_long takes them: a long option by
+// its name or the start of only its name ("--hel"), short ones alone or
+// grouped ("-hV"); the first of help, version or a refusal ends the reading.
+// "--" ends the options; a lone "-" is a PICTURE (standard input, for the
+// caller to read), an empty argument a refusal (it names no file).
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The texts the program prints, each ending with a newline.

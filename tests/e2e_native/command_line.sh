@@ -20,7 +20,8 @@ run() {
   status=$?
 }
 
-for help in --help -h; do
+# As GNU's tools take them: the start of a long name, short ones grouped.
+for help in --help -h --hel --h -hV; do
   run "$help"
   [ $status -eq 0 ] || fail "$help: exit code $status"
   [ "$(head -n 1 "$work/out")" = "Usage: quorrelin [OPTIONS] [PICTURE]" ] ||
@@ -29,7 +30,7 @@ for help in --help -h; do
   [ -s "$work/err" ] && fail "$help: wrote to standard error"
 done
 
-for option in --version -V; do
+for option in --version -V --vers -Vh; do
   run "$option"
   [ $status -eq 0 ] || fail "$option: exit code $status"
   [ "$(cat "$work/out")" = "quorrelin $version" ] ||
@@ -53,15 +54,23 @@ while IFS='|' read -r arguments first; do
     fail "$arguments: standard error '$(cat "$work/err")', expected '$expected'"
 done <<'CASES'
 --fullscreen|quorrelin: unknown option '--fullscreen'
+-xh|quorrelin: unknown option '-x'
+--help=yes|quorrelin: option '--help' takes no argument
 -x --help|quorrelin: unknown option '-x'
 a.bmp b.bmp|quorrelin: only one PICTURE may be given, not also 'b.bmp'
 {empty}|quorrelin: an empty PICTURE names no file
 -- {empty}|quorrelin: an empty PICTURE names no file
 CASES
 
-# A help whose output cannot be written is not a success.
-(cd "$work" && exec "$program" --help >/dev/full 2>/dev/null)
-[ $? -ne 0 ] || fail "--help into a full disk: exit code 0"
+# A help whose output cannot be written is not a success, and says so as
+# GNU's tools do.
+for option in --help --version; do
+  (cd "$work" && exec "$program" "$option" >/dev/full 2>"$work/err")
+  status=$?
+  [ $status -eq 1 ] || fail "$option into a full disk: exit code $status, expected 1"
+  [ "$(cat "$work/err")" = "quorrelin: write error: No space left on device" ] ||
+    fail "$option into a full disk: standard error '$(cat "$work/err")'"
+done
 
 [ $failed -eq 0 ] && echo "PASS"
 exit $failed
