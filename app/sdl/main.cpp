@@ -71,7 +71,8 @@ void ChoosePicture() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // First: a refused command line may show a box too.
+    OpenClosedStandardStreams();
+    // Next: a refused command line may show a box too.
     InstallStopSignals();
     sdlShell.options = ParseCommandLine(argc, argv);
     switch (sdlShell.options.action) {

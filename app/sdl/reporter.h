@@ -12,6 +12,12 @@ constexpr int FailureExitCode = 1;
 // A refused command line, as getopt's users have it.
 constexpr int UsageExitCode = 2;
 
+// First in main: each of standard input, output and error that was closed
+// when the program started is opened on /dev/null, so that no file the
+// program opens later (the X connection, a picture) takes its number and
+// gets the lines meant for it (Mesa's loader writes to fd 2 unasked).
+void OpenClosedStandardStreams();
+
 // The text's lines on standard error, each as "quorrelin: " and the line,
 // empty lines left out, control characters other than the line breaks
 // written as \ooo. Only write(2): safe in a signal handler.
