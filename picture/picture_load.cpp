@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "core/platform.h"
 #include "core/posix_calls.h"
+#include "picture/picture_pipe.h"
 #include "picture/picture_probe.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
@@ -172,7 +173,7 @@ void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
 bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[256]) {
     preparedShell = shell;
     // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) {
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
         return false;
@@ -182,6 +183,13 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
         return Refuse(file, reason, std::strerror(errno));
     if (S_ISDIR(status.st_mode))
         return Refuse(file, reason, std::strerror(EISDIR));
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+        file = BufferPipe(file, MaxPipeBytes, reason);
+        if (file < 0)
+            return false;
+        if (fstat(file, &status) != 0)
+            return Refuse(file, reason, std::strerror(errno));
+    }
     if (!S_ISREG(status.st_mode))
         return Refuse(file, reason, "not a regular file");
     if (status.st_size == 0)

@@ -35,7 +35,8 @@ struct PictureShell {
 // Reads path into the pixels the texture is made from. False when it cannot
 // be shown, with the reason in one line (without the path) in reason: the
 // system's text for a file that cannot be opened, or a file that is not a
-// regular one (a FIFO is never waited on), is empty, is larger than the cap
+// regular one, a pipe or a socket (a pipe is read into memory first,
+// picture_pipe.h; a FIFO's open never waits for a writer), is empty, is larger than the cap
 // (checked from the header before decoding where the format tells its size
 // there) or holds no picture any reader takes. What the BMP reader or a
 // decoder says of a picture it still gives (a short file) goes to the

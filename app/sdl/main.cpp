@@ -56,10 +56,13 @@ bool ReadProgramFolder(char (&folder)[PathBytes]) {
 }
 
 // The PICTURE as given, however long: the system says what it will not
-// open. Else the installed picture, or an empty path when none can be named.
+// open; "-" is standard input, by the name the system gives it. Else the
+// installed picture, or an empty path when none can be named.
 void ChoosePicture() {
     if (sdlShell.options.picture != nullptr) {
-        sdlShell.picturePath = sdlShell.options.picture;
+        sdlShell.picturePath = std::strcmp(sdlShell.options.picture, "-") == 0
+                                   ? "/dev/stdin"
+                                   : sdlShell.options.picture;
         return;
     }
     static char found[PathBytes];

@@ -86,10 +86,11 @@ TEST_F(PreparePictureTest, FilesThatCannotBeShownAreRefusedWithTheReason) {
     EXPECT_EQ(Refusal(folder), "Is a directory");
     EXPECT_EQ(Refusal(Write("empty.bmp", "")), "the file is empty");
     EXPECT_EQ(Refusal("/dev/zero"), "not a regular file");
-    // A FIFO with no writer: refused at once, never waited on.
+    // A FIFO with no writer: read as a pipe, which gives nothing at once;
+    // never waited on.
     const std::string fifo = folder + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(Refusal(fifo), "not a regular file");
+    EXPECT_EQ(Refusal(fifo), "the file is empty");
     const std::string locked = Write("locked.bmp", Bmp(2, 2, 24));
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     // root reads it anyway.
