@@ -26,8 +26,7 @@ struct ShortOption {
 // None takes an argument.
 constexpr LongOption longOptions[] = {{"help", CommandAction::Help},
                                       {"version", CommandAction::Version}};
-constexpr ShortOption shortOptions[] = {{'h', CommandAction::Help},
-                                        {'V', CommandAction::Version}};
+constexpr ShortOption shortOptions[] = {{'h', CommandAction::Help}, {'V', CommandAction::Version}};
 
 // "--NAME" or "--NAME=VALUE", as getopt_long reads it: NAME is an option's
 // whole name or the start of only one option's name.

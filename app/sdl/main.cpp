@@ -22,6 +22,7 @@
 #define SDL_MAIN_HANDLED
 #include "app/common/shell.h"
 #include "app/sdl/command_line.h"
+#include "app/sdl/display_errors.h"
 #include "app/sdl/picture_shell.h"
 #include "app/sdl/reporter.h"
 #include "app/sdl/shell_state.h"
@@ -75,6 +76,9 @@ void ChoosePicture() {
 
 int main(int argc, char** argv) {
     OpenClosedStandardStreams();
+    // Before any box: SDL's box talks to the display on a connection of its
+    // own, which may be refused or lost while it is open.
+    InstallDisplayErrorHandlers();
     // Next: a refused command line may show a box too.
     InstallStopSignals();
     sdlShell.options = ParseCommandLine(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/sdl/picture_shell.h"
 
+#include "app/sdl/library_lines.h"
 #include "app/sdl/picture_tiff_messages.h"
 #include "app/sdl/reporter.h"
 #include "texture/picture_scale.h"
@@ -54,10 +55,19 @@ void DecodeWithSdlImage(const char* path, FILE* stream, DecodedPicture& picture)
         return;
     }
     CatchTiffMessages();
+    // The libraries SDL2_image uses may write their own lines (libpng's
+    // default handler: "libpng error: ..."): they are the reason, in ours.
+    const bool keeping = KeepLibraryLines(KeptLines::Stream);
     SDL_Surface* decoded = NamedTga(path) ? IMG_LoadTyped_RW(from, 1, "TGA") : IMG_Load_RW(from, 1);
+    char told[160] = "";
+    if (keeping)
+        ReleaseLibraryLines(told, sizeof told, "; ");
     const char* tiffError = CaughtTiffError();
     if (decoded == nullptr) {
-        if (tiffError != nullptr)
+        if (told[0] != '\0')
+            std::snprintf(picture.reason, sizeof picture.reason,
+                          "not a picture the program can read (%.150s)", told);
+        else if (tiffError != nullptr)
             std::snprintf(picture.reason, sizeof picture.reason,
                           "not a picture the program can read (libtiff: %.150s)", tiffError);
         else
@@ -69,6 +79,9 @@ void DecodeWithSdlImage(const char* path, FILE* stream, DecodedPicture& picture)
     if (picture.block != nullptr && tiffError != nullptr)
         std::snprintf(picture.reason, sizeof picture.reason,
                       "the picture may be damaged (libtiff: %.150s)", tiffError);
+    else if (picture.block != nullptr && told[0] != '\0')
+        std::snprintf(picture.reason, sizeof picture.reason, "the picture may be damaged (%.150s)",
+                      told);
 }
 
 // GL's largest texture side, where a GL context is current.

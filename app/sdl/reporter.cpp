@@ -1,6 +1,7 @@
 #include "app/sdl/reporter.h"
 
 #include "app/sdl/box_text.h"
+#include "app/sdl/library_lines.h"
 #include "core/platform.h"
 
 #include <SDL.h>
@@ -38,7 +39,7 @@ bool InFaultHandler() {
 
 void WriteAll(const char* bytes, size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, bytes, length);
+        const ssize_t written = write(UserStandardError(), bytes, length);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -112,8 +113,12 @@ void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
     static char fitted[BoxTextBytes];
     FitBoxText(text, fitted);
     // No owner window, as on Windows. Without a display the box cannot be
-    // shown, and the line on standard error is all there is.
+    // shown, and the line on standard error is all there is: what Xlib says
+    // of the box's own connection (a refused one, again) is dropped.
+    const bool keeping = KeepLibraryLines(KeptLines::StreamAndDescriptor);
     SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+    if (keeping)
+        ReleaseLibraryLines(nullptr, 0, "");
 }
 
 void ShowMessageSdl(const char* text, const char* caption, unsigned type) {

@@ -3,8 +3,8 @@
 // scene set up in it.
 #include "app/common/shell.h"
 #include "app/sdl/display_errors.h"
-#include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/library_lines.h"
 #include "app/sdl/reporter.h"
 #include "app/sdl/shell_state.h"
 #include "app/sdl/video_failure.h"
@@ -120,14 +120,25 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     // SDL's video stands where the window class stands on Windows: made
     // first, released last, and nothing to release when it fails.
     ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    // What the display's own library says of a refused connection (libxcb's
+    // "Authorization required, ...", libwayland's "XDG_RUNTIME_DIR is
+    // invalid") is the real reason: it goes into our line, beside SDL's.
+    KeepLibraryLines(KeptLines::StreamAndDescriptor);
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    char told[200];
+    ReleaseLibraryLines(told, sizeof told, videoStarted ? "\n" : "; ");
+    if (!videoStarted) {
+        char reason[sizeof told + 100];
+        std::snprintf(reason, sizeof reason, told[0] != '\0' ? "%s; %s" : "%s", SDL_GetError(),
+                      told);
         // The drivers tried: the user's, or ours.
         DescribeVideoFailure({SDL_GetHint(SDL_HINT_VIDEODRIVER), Environment("DISPLAY"),
                               Environment("WAYLAND_DISPLAY")},
-                             SDL_GetError(), failureText);
+                             reason, failureText);
         ReportShellError(failureText);
         return false;
     }
+    WriteToStandardError(told);
     SDL_ShowCursor(SDL_DISABLE);
 
     if (fullscreen && !DisplayModeAvailable(width, height)) {
@@ -142,7 +153,7 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     const char* failure = nullptr;
     sdlShell.glContext = nullptr;
     KeepDisplayRefusals();
-    KeepDriverMessages();
+    KeepLibraryLines(KeptLines::Stream);
     sdlShell.window = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
     if (sdlShell.window == nullptr) {
         failure = Describe(MessageId::WindowNotCreated);
@@ -164,7 +175,9 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     }
     // The driver's own lines belong to the failure's, or go out as ours.
     char driverText[256];
-    ReleaseDriverMessages(failure != nullptr, driverText, sizeof driverText);
+    ReleaseLibraryLines(driverText, sizeof driverText, failure != nullptr ? "; " : "\n");
+    if (failure == nullptr)
+        WriteToStandardError(driverText);
     if (failure != nullptr) {
         char shown[sizeof failureText + sizeof driverText + 4];
         std::snprintf(shown, sizeof shown, driverText[0] != '\0' ? "%s (%s)" : "%s", failure,

@@ -23,7 +23,7 @@ const Row rows[] = {
      "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
      "picture installed with the program is shown: background.bmp beside the\n"
      "program, else in ../share/quorrelin/ from the program's folder, never one\n"
-     "from the working directory.\n"
+     "from the working directory. A PICTURE of - is read from standard input.\n"
      "\n"
      "Options:\n"
      "  -h, --help     show this help and exit\n"
@@ -45,14 +45,14 @@ const Row rows[] = {
      "the program's own folder is unknown, so the picture that comes with it cannot be found; "
      "name a PICTURE"},
     {MessageId::VideoDriverNotStarted,
-     "SDL cannot start the video driver \"%.64s\" named by SDL_VIDEODRIVER (SDL: %.100s)"},
-    {MessageId::NoDisplaySet, "No display is reachable: DISPLAY is not set (SDL: %.100s)"},
+     "SDL cannot start the video driver \"%.64s\" named by SDL_VIDEODRIVER (SDL: %.160s)"},
+    {MessageId::NoDisplaySet, "No display is reachable: DISPLAY is not set (SDL: %.160s)"},
     {MessageId::DisplayUnreachable,
-     "Cannot reach the display \"%.64s\" named by DISPLAY (SDL: %.100s)"},
+     "Cannot reach the display \"%.64s\" named by DISPLAY (SDL: %.160s)"},
     {MessageId::WaylandDisplayUnreachable,
-     "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY (SDL: %.100s)"},
+     "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY (SDL: %.160s)"},
     {MessageId::NeitherDisplayReachable,
-     "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" (SDL: %.100s)"},
+     "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" (SDL: %.160s)"},
     {MessageId::NoFullscreenMode,
      "The display has no %d x %d mode for fullscreen; a window instead"},
     {MessageId::SdlReason, "%s (SDL: %s)"},

@@ -110,6 +110,21 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
         StandardErrorOf([&] { reason = Refusal(Path("cut.tif")); });
     EXPECT_THAT(reason, StartsWith("not a picture the program can read (libtiff: "));
     EXPECT_TRUE(lines.empty()) << lines[0];
+    // A PNG whose signature lost its CR (sent as text): not ours by its
+    // signature, and SDL2_image's libpng says why on its own. Its words are
+    // the reason; none reaches standard error.
+    Rgb picture;
+    picture.width = 4, picture.height = 4;
+    picture.pixels.assign(3 * 16, 0x80);
+    std::string png;
+    std::getline(std::ifstream(WritePng(Path("p.png"), picture, 0), std::ios::binary), png, '\0');
+    ASSERT_EQ(png.substr(4, 2), "\r\n");
+    std::ofstream(Path("ascii.png"), std::ios::binary) << png.substr(0, 4) << png.substr(5);
+    const std::vector<std::string> pngLines =
+        StandardErrorOf([&] { reason = Refusal(Path("ascii.png")); });
+    EXPECT_EQ(reason, "not a picture the program can read (libpng error: PNG file corrupted by "
+                      "ASCII conversion)");
+    EXPECT_TRUE(pngLines.empty()) << pngLines[0];
     EXPECT_TRUE(capturedMessages.empty());
 }
 
