@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +85,58 @@ void WriteLine(const char* line, size_t length) {
     WriteAll("\n", 1);
 }
 
+bool AllAscii(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if ((static_cast<unsigned char>(*text) & 0x80) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the locale the environment names (what SDL's box sets before it
+// draws) takes UTF-8.
+bool EnvironmentLocaleIsUtf8() {
+    locale_t named = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (named == static_cast<locale_t>(nullptr))
+        return false;
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+    freelocale(named);
+    return utf8;
+}
+
+// SDL's X11 box draws its text in the environment's locale, which it sets
+// itself: under LC_ALL=C a text with a non-ASCII name ended at its first
+// such character. Our texts are UTF-8, so for such a text the box is drawn
+// in C.UTF-8 (glibc's own, present everywhere), and the environment put
+// back after.
+class Utf8ForTheBox {
+  public:
+    explicit Utf8ForTheBox(const char* text) {
+        if (AllAscii(text) || EnvironmentLocaleIsUtf8())
+            return;
+        const char* old = std::getenv("LC_ALL");
+        hadOld_ = old != nullptr;
+        if (hadOld_)
+            std::snprintf(old_, sizeof old_, "%s", old);
+        changed_ = setenv("LC_ALL", "C.UTF-8", 1) == 0;
+    }
+    ~Utf8ForTheBox() {
+        if (!changed_)
+            return;
+        if (hadOld_)
+            setenv("LC_ALL", old_, 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    Utf8ForTheBox(const Utf8ForTheBox&) = delete;
+    Utf8ForTheBox& operator=(const Utf8ForTheBox&) = delete;
+
+  private:
+    bool changed_ = false;
+    bool hadOld_ = false;
+    char old_[128] = "";
+};
+
 } // namespace
 
 void OpenClosedStandardStreams() {
@@ -116,7 +171,10 @@ void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
     // shown, and the line on standard error is all there is: what Xlib says
     // of the box's own connection (a refused one, again) is dropped.
     const bool keeping = KeepLibraryLines(KeptLines::StreamAndDescriptor);
-    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+    {
+        const Utf8ForTheBox utf8(fitted);
+        SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
+    }
     if (keeping)
         ReleaseLibraryLines(nullptr, 0, "");
 }
