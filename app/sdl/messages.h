@@ -22,6 +22,7 @@ enum class MessageId : uint8_t {
     // The picture.
     FileAndText,
     PictureWarning,
+    OutOfMemory,
     ProgramFolderUnknown,
     // SDL's video.
     VideoDriverNotStarted,

@@ -2,6 +2,7 @@
 
 #include "app/sdl/box_text.h"
 #include "app/sdl/library_lines.h"
+#include "app/sdl/shell_state.h"
 #include "core/platform.h"
 
 #include <SDL.h>
@@ -137,6 +138,16 @@ class Utf8ForTheBox {
     char old_[128] = "";
 };
 
+// A line of id about the file at path, its name escaped. Static: the
+// out-of-memory report may come while one is written.
+const char* AboutFile(MessageId id, const char* path, const char* text) {
+    static char name[4 * PATH_MAX + 1];
+    EscapeFileName(path, name, sizeof name);
+    static char line[sizeof name + 300];
+    FormatMessage(line, sizeof line, id, name, text);
+    return line;
+}
+
 } // namespace
 
 void OpenClosedStandardStreams() {
@@ -185,9 +196,21 @@ void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
 }
 
 void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
-    WriteToStandardError(text);
-    if (!InFaultHandler())
-        ShowBoxSdl(text, caption, type);
+    if (InFaultHandler()) {
+        WriteToStandardError(text);
+        return;
+    }
+    // Outside a fault's handler the report is memory exhausted: said so in
+    // words, naming the picture it was for, before the exe's report.
+    // Static, and no allocation: there is no memory left.
+    static char shown[4 * PATH_MAX + 400];
+    if (sdlShell.picturePath[0] != '\0')
+        std::snprintf(shown, sizeof shown, "%s\n%s",
+                      AboutFile(MessageId::OutOfMemory, sdlShell.picturePath, ""), text);
+    else
+        std::snprintf(shown, sizeof shown, "%s", text);
+    WriteToStandardError(shown);
+    ShowBoxSdl(shown, caption, type);
 }
 
 void ReportShellError(const char* text) {
@@ -222,20 +245,6 @@ int RefuseCommandLine(const char* refusal) {
     }
     return UsageExitCode;
 }
-
-namespace {
-
-// A line of id about the file at path, its name escaped. Static: the
-// out-of-memory report may come while one is written.
-const char* AboutFile(MessageId id, const char* path, const char* text) {
-    static char name[4 * PATH_MAX + 1];
-    EscapeFileName(path, name, sizeof name);
-    static char line[sizeof name + 300];
-    FormatMessage(line, sizeof line, id, name, text);
-    return line;
-}
-
-} // namespace
 
 int RefusePicture(const char* path, const char* reason) {
     platform.showMessage(AboutFile(MessageId::FileAndText, path, reason), "Quorrelin",

@@ -1,5 +1,6 @@
 #include "app/sdl/internal.h"
 #include "app/sdl/reporter.h"
+#include "app/sdl/shell_state.h"
 
 #include "core/platform.h"
 #include "tests/app/sdl/message_capture.h"
@@ -122,6 +123,22 @@ TEST_F(MessageBoxWithoutDisplay, APicturesWarningsNameItsFile) {
                   {Text(MessageId::FileAndText, "/p/short.bmp", "Error reading bitmap data"),
                    "BMP Unit", MessageOk}}));
     RestorePlatform();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageBoxWithoutDisplay, MemoryExhaustedNamesThePicture) {
+    // Outside a fault's handler: the memory ran out, for the picture shown.
+    sdlShell.picturePath = "/p/big\n.jpg";
+    testing::internal::CaptureStderr();
+    ShowFatalMessageSdl("\r\nRunError #203 at 0040A1B2\r\n", "Error!",
+                        MessageTaskModal | MessageIconError);
+    sdlShell.picturePath = "";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorrelin: " + Text(MessageId::OutOfMemory, "/p/big\\012.jpg") +
+                  "\nquorrelin: RunError #203 at 0040A1B2\n");
 }
 
 } // namespace

@@ -41,6 +41,7 @@ const Row rows[] = {
     {MessageId::WriteError, "write error: %s"},
     {MessageId::FileAndText, "%s: %s"},
     {MessageId::PictureWarning, "%s: warning: %s"},
+    {MessageId::OutOfMemory, "%s: out of memory"},
     {MessageId::ProgramFolderUnknown,
      "the program's own folder is unknown, so the picture that comes with it cannot be found; "
      "name a PICTURE"},

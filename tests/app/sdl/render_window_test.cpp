@@ -103,6 +103,7 @@ class RenderWindow : public ::testing::Test {
         sdlShell.window = nullptr;
         sdlShell.glContext = nullptr;
         sdlShell.tickTimer = 0;
+        sdlShell.picturePath = "";
         std::memset(keyDown, 0, sizeof keyDown);
         escapePressed = false;
         windowOpenFailed = false;
