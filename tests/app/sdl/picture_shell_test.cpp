@@ -3,6 +3,7 @@
 // libtiff's messages in lines of ours), beside the program's own decoders.
 #include "app/sdl/picture_shell.h"
 
+#include "tests/app/sdl/message_text.h"
 #include "tests/picture/picture_fixture.h"
 
 #include <SDL.h>
@@ -126,6 +127,29 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
                       "ASCII conversion)");
     EXPECT_TRUE(pngLines.empty()) << pngLines[0];
     EXPECT_TRUE(capturedMessages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the BMP reader says of a picture it still gives comes to the user
+// through the shell's reporter, naming the file, in the exe's box.
+TEST_F(SdlPictureShellTest, TheReadersMessageNamesItsFile) {
+    // The header of a 2 x 2, 24-bit BMP, its pixels missing.
+    std::string bmp = "BM";
+    for (uint32_t value : {54u, 0u, 54u, 40u, 2u, 2u})
+        for (int i = 0; i < 4; ++i)
+            bmp.push_back(static_cast<char>(value >> (8 * i)));
+    bmp += std::string{1, 0, 24, 0} + std::string(24, '\0');
+    const std::string path = Path("short.bmp");
+    std::ofstream(path, std::ios::binary) << bmp;
+    Texels texels;
+    Prepare(path, sdlPictureShell, texels);
+    ASSERT_EQ(capturedMessages.size(), 1u);
+    EXPECT_EQ(capturedMessages[0].text,
+              Text(MessageId::FileAndText, path.c_str(), "Error reading bitmap data"));
+    EXPECT_EQ(capturedMessages[0].caption, "BMP Unit");
 }
 
 } // namespace
