@@ -1,5 +1,7 @@
 #include "picture/picture_pipe.h"
 
+#include "core/posix_calls.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,23 +13,11 @@ namespace {
 
 int Fail(int file, int memory, char (&reason)[256], const char* text) {
     std::snprintf(reason, sizeof reason, "%s", text);
-    close(file);
+    if (file >= 0)
+        close(file);
     if (memory >= 0)
         close(memory);
     return -1;
-}
-
-bool WriteAll(int file, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(file, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -56,7 +46,7 @@ int BufferPipe(int file, uint64_t limit, char (&reason)[256]) {
                           static_cast<unsigned>(limit >> 20));
             return Fail(file, memory, reason, text);
         }
-        if (!WriteAll(memory, chunk, static_cast<size_t>(got)))
+        if (!WriteDescriptor(memory, chunk, static_cast<size_t>(got)))
             return Fail(file, memory, reason, std::strerror(errno != 0 ? errno : ENOSPC));
     }
     close(file);

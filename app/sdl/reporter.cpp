@@ -3,6 +3,7 @@
 #include "app/sdl/box_text.h"
 #include "app/sdl/library_lines.h"
 #include "app/sdl/shell_state.h"
+#include "core/posix_calls.h"
 #include "core/platform.h"
 
 #include <SDL.h>
@@ -42,15 +43,7 @@ bool InFaultHandler() {
 }
 
 void WriteAll(const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(UserStandardError(), bytes, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
+    WriteDescriptor(UserStandardError(), bytes, length);
 }
 
 bool IsControl(char byte) {
