@@ -14,28 +14,37 @@ void Refuse(CommandLine& line, MessageId id, const char* argument = nullptr) {
     FormatMessage(line.refusal, sizeof line.refusal, id, argument);
 }
 
-struct LongOption {
-    const char* name;
+// One row an option. A new one is a row here, its line in the usage
+// (messages.cpp), and for a switch a field of CommandLine that the code
+// acting on it reads from sdlShell.options.
+struct Option {
+    char letter;      // its short form, '\0' for none
+    const char* name; // its long form
+    // Help or Version end the reading; Run with a switch sets it and the
+    // reading goes on. None takes an argument.
     CommandAction action;
+    bool CommandLine::*toggles;
 };
-struct ShortOption {
-    char letter;
-    CommandAction action;
+constexpr Option options[] = {
+    {'h', "help", CommandAction::Help, nullptr},
+    {'V', "version", CommandAction::Version, nullptr},
 };
 
-// None takes an argument.
-constexpr LongOption longOptions[] = {{"help", CommandAction::Help},
-                                      {"version", CommandAction::Version}};
-constexpr ShortOption shortOptions[] = {{'h', CommandAction::Help}, {'V', CommandAction::Version}};
+void Take(CommandLine& line, const Option& option) {
+    if (option.toggles != nullptr)
+        line.*option.toggles = true;
+    else
+        line.action = option.action;
+}
 
 // "--NAME" or "--NAME=VALUE", as getopt_long reads it: NAME is an option's
 // whole name or the start of only one option's name.
 void ReadLongOption(CommandLine& line, const char* argument) {
     const char* name = argument + 2;
     const size_t length = std::strcspn(name, "=");
-    const LongOption* found = nullptr;
+    const Option* found = nullptr;
     int matches = 0;
-    for (const LongOption& option : longOptions) {
+    for (const Option& option : options) {
         if (std::strncmp(option.name, name, length) != 0)
             continue;
         if (option.name[length] == '\0') {
@@ -53,27 +62,29 @@ void ReadLongOption(CommandLine& line, const char* argument) {
     else if (name[length] == '=')
         Refuse(line, MessageId::OptionTakesNoArgument, found->name);
     else
-        line.action = found->action;
+        Take(line, *found);
 }
 
-// "-hV": each letter an option of its own, in order.
+// "-hV": each letter an option of its own, in order, until one ends the
+// reading.
 void ReadShortOptions(CommandLine& line, const char* argument) {
     for (const char* letter = argument + 1; *letter != '\0'; ++letter) {
-        const ShortOption* found = nullptr;
-        for (const ShortOption& option : shortOptions) {
-            if (option.letter == *letter)
+        const Option* found = nullptr;
+        for (const Option& option : options) {
+            if (option.letter != '\0' && option.letter == *letter)
                 found = &option;
         }
-        if (found != nullptr) {
-            line.action = found->action;
+        if (found == nullptr) {
+            // The letter as the user typed it, a UTF-8 character whole.
+            char unknown[8] = {'-', *letter};
+            for (size_t i = 2; i < sizeof unknown - 1 && (letter[1] & 0xC0) == 0x80; ++i)
+                unknown[i] = *++letter;
+            Refuse(line, MessageId::UnknownOption, unknown);
             return;
         }
-        // The letter as the user typed it, a UTF-8 character whole.
-        char unknown[8] = {'-', *letter};
-        for (size_t i = 2; i < sizeof unknown - 1 && (letter[1] & 0xC0) == 0x80; ++i)
-            unknown[i] = *++letter;
-        Refuse(line, MessageId::UnknownOption, unknown);
-        return;
+        Take(line, *found);
+        if (line.action != CommandAction::Run)
+            return;
     }
 }
 
