@@ -6,7 +6,10 @@
 # (libwayland's "error: XDG_RUNTIME_DIR is invalid ..."), and a display that
 # goes away while the program's box is open (Xlib's "X connection to ...
 # broken"). Each ends with exit code 1.
+#
+#   foreign_lines.sh PROGRAM BACKGROUND MESSAGE_TEXT
 source "$(dirname "$0")/e2e_lib.sh" "$@"
+message_text=${3:?usage: foreign_lines.sh PROGRAM BACKGROUND MESSAGE_TEXT}
 
 # expect_only LINE: standard error is that line alone.
 expect_only() {
@@ -25,12 +28,14 @@ cookies=$E2E_WORK/cookies
 xauth -q -f "$cookies" add :0 . "$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')" 2>/dev/null
 must session_start_display 150 -auth "$cookies" -screen 0 1280x1024x24
 run_refused env -u WAYLAND_DISPLAY XAUTHORITY=/dev/null "$E2E_PROGRAM" "$E2E_BACKGROUND"
-expect_only "quorrelin: Cannot reach the display \"$DISPLAY\" named by DISPLAY (SDL: x11 not available; Authorization required, but no authorization protocol specified)"
+expect_only "quorrelin: $("$message_text" DisplayUnreachable "$DISPLAY" \
+  "x11 not available; Authorization required, but no authorization protocol specified")"
 
 echo "-- a Wayland display without XDG_RUNTIME_DIR"
 run_refused env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-quorrelin-test \
   "$E2E_PROGRAM" "$E2E_BACKGROUND"
-expect_only "quorrelin: Cannot reach the Wayland display \"wayland-quorrelin-test\" named by WAYLAND_DISPLAY (SDL: x11,wayland not available; error: XDG_RUNTIME_DIR is invalid or not set in the environment.)"
+expect_only "quorrelin: $("$message_text" WaylandDisplayUnreachable wayland-quorrelin-test \
+  "x11,wayland not available; error: XDG_RUNTIME_DIR is invalid or not set in the environment.")"
 
 echo "-- the display goes away while a box is open"
 e2e_start_display
@@ -39,6 +44,6 @@ must session_wait_window "^Quorrelin$"
 kill "$SESSION_XVFB_PID"
 must session_wait_exit 10
 must session_expect_status 1
-expect_only "quorrelin: $E2E_WORK/nosuch.bmp: No such file or directory
-quorrelin: Lost the connection to the X display \"$DISPLAY\""
+expect_only "quorrelin: $("$message_text" FileAndText "$E2E_WORK/nosuch.bmp" "No such file or directory")
+quorrelin: $("$message_text" DisplayConnectionLost "$DISPLAY")"
 echo "PASS"
