@@ -46,9 +46,15 @@ void WriteAll(const char* bytes, size_t length) {
     WriteDescriptor(UserStandardError(), bytes, length);
 }
 
-bool IsControl(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value < 0x20 || value == 0x7F;
+// How many bytes at at make a control character: 1 for C0 and DEL, 2 for a
+// C1 character in UTF-8 (U+0080 to U+009F: U+009B is a terminal's CSI), 0
+// for anything else. at[1] may be the terminating NUL.
+size_t ControlBytes(const char* at) {
+    const auto first = static_cast<unsigned char>(at[0]);
+    if (first < 0x20 || first == 0x7F)
+        return first == 0 ? 0 : 1;
+    const auto second = static_cast<unsigned char>(at[1]);
+    return first == 0xC2 && second >= 0x80 && second <= 0x9F ? 2 : 0;
 }
 
 // byte as a backslash and three octal digits.
@@ -66,14 +72,19 @@ void WriteLine(const char* line, size_t length) {
     static const char prefix[] = "quorrelin: ";
     WriteAll(prefix, sizeof prefix - 1);
     size_t plain = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (!IsControl(line[i]))
+    for (size_t i = 0; i < length;) {
+        size_t control = ControlBytes(line + i);
+        if (control == 0 || i + control > length) {
+            ++i;
             continue;
+        }
         WriteAll(line + plain, i - plain);
-        char escaped[5];
-        OctalEscape(line[i], escaped);
-        WriteAll(escaped, 4);
-        plain = i + 1;
+        for (; control > 0; --control, ++i) {
+            char escaped[5];
+            OctalEscape(line[i], escaped);
+            WriteAll(escaped, 4);
+        }
+        plain = i;
     }
     WriteAll(line + plain, length - plain);
     WriteAll("\n", 1);
@@ -256,12 +267,17 @@ void EscapeFileName(const char* name, char* out, size_t size) {
     if (size == 0)
         return;
     size_t length = 0;
+    size_t control = 0;
     for (; *name != '\0'; ++name) {
         char escaped[5] = {*name, '\0'};
-        if (IsControl(*name))
+        if (control == 0)
+            control = ControlBytes(name);
+        if (control > 0) {
             OctalEscape(*name, escaped);
-        else if (*name == '\\')
+            --control;
+        } else if (*name == '\\') {
             std::memcpy(escaped, "\\\\", 3);
+        }
         const size_t bytes = std::strlen(escaped);
         if (length + bytes >= size)
             break;

@@ -20,7 +20,8 @@ void OpenClosedStandardStreams();
 
 // The text's lines on standard error, each as "quorrelin: " and the line,
 // empty lines left out, control characters other than the line breaks
-// written as \ooo. Only write(2): safe in a signal handler.
+// (C0, DEL, and C1 in UTF-8) written as \ooo, a byte each. Only write(2):
+// safe in a signal handler.
 void WriteToStandardError(const char* text);
 // The box alone, its text wrapped and shortened to fit the screen; standard
 // error keeps the whole text.

@@ -89,6 +89,10 @@ TEST(EscapeFileNameTest, ControlCharactersAreWrittenAsOctal) {
         {"del\x7F.png", "del\\177.png"},
         {"back\\slash.png", "back\\\\slash.png"},
         {"\xC3\x96l.png", "\xC3\x96l.png"},
+        // U+009B, a terminal's CSI in UTF-8; U+00A0 beside it is printable.
+        {"c\xC2\x9B"
+         "31m\xC2\xA0.png",
+         "c\\302\\23331m\xC2\xA0.png"},
     };
     for (const EscapeRow& row : rows) {
         char out[64];
@@ -105,8 +109,10 @@ TEST(EscapeFileNameTest, ControlCharactersAreWrittenAsOctal) {
 
 TEST_F(MessageBoxWithoutDisplay, ALineNeverCarriesAControlCharacter) {
     testing::internal::CaptureStderr();
-    WriteToStandardError("a\x1B]0;title\x07 b\tc");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorrelin: a\\033]0;title\\007 b\\011c\n");
+    WriteToStandardError("a\x1B]0;title\x07 b\tc \xC2\x9B"
+                         "1m");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorrelin: a\\033]0;title\\007 b\\011c \\302\\2331m\n");
 }
 
 TEST_F(MessageBoxWithoutDisplay, APicturesWarningsNameItsFile) {
