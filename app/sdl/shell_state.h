@@ -1,6 +1,7 @@
 // The native shell's own state, in one place: what the command line asked
 // for, the picture chosen from it, and what the shell makes and releases
-// (the window, its GL context, the one-second tick). The program-wide state
+// (the window, its GL context, the one-second tick) and what it knows of the
+// window (at rest or not). The program-wide state
 // every shell shares stays in core/state.h; each file's private bookkeeping
 // stays in that file. A new option is a field of CommandLine (its parser),
 // read here by the code that acts on it.
@@ -11,6 +12,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+
+// Why the window shows nothing now: minimised, unmapped (another desktop,
+// say), or covered whole by other windows. While any of them holds, the loop
+// draws nothing and waits for events (WindowAtRest, internal.h).
+struct WindowRest {
+    bool minimised;
+    bool hidden;
+    bool covered;
+};
 
 struct SdlShell {
     // The command line as read, before any window opens.
@@ -27,6 +37,8 @@ struct SdlShell {
     uint32_t tickEventType = 0;
     // Set by the timer thread when it posts a tick, cleared by the loop.
     SDL_atomic_t tickWaiting{};
+    // Why the window is at rest, if it is.
+    WindowRest rest{};
 };
 
 extern SdlShell sdlShell;

@@ -8,9 +8,12 @@
 #include "app/sdl/reporter.h"
 #include "app/sdl/shell_state.h"
 #include "app/sdl/video_failure.h"
+#include "app/sdl/window_cover.h"
 #include "app/sdl/window_icon.h"
+#include "app/sdl/window_placement.h"
 #include "render/scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,17 +84,37 @@ bool DisplayModeAvailable(int32_t width, int32_t height) {
     return SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr;
 }
 
+// A window no larger than what the screen offers (its usable part, less the
+// panels where the window manager says so): on a 640 x 480 screen the whole
+// window shows, frame and all once FitOuterSize has taken the frame off.
+// Unknown, the size stays.
+void FitToScreen(int32_t& width, int32_t& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+}
+
 // SDL sizes the inside of a window, Windows the outside. Once the window
 // manager has told the frame's size, shrink the inside so that the frame
 // comes to the size asked for. Without a window manager there is no frame.
-void FitOuterSize(int32_t width, int32_t height) {
+// True once done (or when SDL cannot tell a frame at all).
+bool FitOuterSize(int32_t width, int32_t height) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(sdlShell.window, &top, &left, &bottom, &right) != 0)
-        return;
+        return true;
     if (top + left + bottom + right == 0)
-        return;
+        return false;
     SDL_SetWindowSize(sdlShell.window, width - left - right, height - top - bottom);
+    return true;
 }
+
+// A window manager may tell the frame only after the window is shown
+// (openbox does): the outer size still to come, tried again as events
+// arrive until the first tick.
+bool outerSizePending;
+int32_t pendingWidth, pendingHeight;
 
 // The icon task bars and switchers show. The surface only borrows the
 // pixels; SDL copies them into the window's property.
@@ -147,6 +170,8 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
         fullscreen = false;
     }
 
+    if (!fullscreen)
+        FitToScreen(width, height);
     AskForPixelFormat(colourBits);
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
@@ -154,7 +179,11 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     sdlShell.glContext = nullptr;
     KeepDisplayRefusals();
     KeepLibraryLines(KeptLines::Stream);
-    sdlShell.window = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
+    // Where the window manager puts it, as it does any new window: three
+    // pictures opened at once are three windows side by side, not one
+    // exactly over another at the corner.
+    sdlShell.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED,
+                                       SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (sdlShell.window == nullptr) {
         failure = Describe(MessageId::WindowNotCreated);
     } else {
@@ -189,15 +218,23 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
 
     StartTickTimer();
     SetWindowIcon();
+    WatchWindowCover(sdlShell.window);
+    LeavePlacementToWindowManager(sdlShell.window);
     SDL_ShowWindow(sdlShell.window);
     SDL_RaiseWindow(sdlShell.window);
-    if (!fullscreen)
-        FitOuterSize(width, height);
+    outerSizePending = !fullscreen && !FitOuterSize(width, height);
+    pendingWidth = width;
+    pendingHeight = height;
     // Last, with the context current: the projection is set for the size
-    // asked for until the next size change arrives.
+    // asked for (fitted to the screen) until the next size change arrives.
     ResizeScene(width, height);
     InitScene(sdlShell.picturePath);
     return true;
+}
+
+void FitPendingOuterSize(bool lastTry) {
+    if (outerSizePending)
+        outerSizePending = !FitOuterSize(pendingWidth, pendingHeight) && !lastTry;
 }
 
 void CloseRenderWindow(bool fullscreen) {
@@ -206,6 +243,7 @@ void CloseRenderWindow(bool fullscreen) {
             SDL_SetWindowFullscreen(sdlShell.window, 0);
         SDL_ShowCursor(SDL_ENABLE);
     }
+    outerSizePending = false;
     if (SDL_GL_MakeCurrent(sdlShell.window, nullptr) != 0)
         ReportShellError(Describe(MessageId::ContextNotReleased, releaseText));
     // SDL says nothing of failed releases below, so there is nothing to show.

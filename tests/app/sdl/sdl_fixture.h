@@ -27,6 +27,7 @@ class SdlShellTest : public ::testing::Test {
         escapePressed = false;
         frameCount = 0;
         elapsedTime = 0;
+        sdlShell.rest = {};
         ResetFakeScene();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
