@@ -40,7 +40,8 @@ void FitPrepared(int32_t limit) {
     const int32_t height = TextureSide(preparedHeight, limit);
     if (width == preparedWidth && height == preparedHeight)
         return;
-    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, preparedHeight, width, height);
+    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth,
+                                 BlockRect{0, 0, preparedWidth, preparedHeight}, {width, height});
     ReleaseMemory(preparedPixels);
     preparedPixels = scaled;
     preparedWidth = width;
@@ -49,7 +50,7 @@ void FitPrepared(int32_t limit) {
 
 // Before the window opens neither the GL's largest texture nor the screen
 // is known: a picture is kept no larger than the largest screens show.
-constexpr int32_t PreWindowLimit = 4096;
+constexpr int32_t PreWindowLimit = ShownSideCap;
 
 // The reader reads the file already open, from its start: opened again by
 // its name, a path longer than the reader's names (255 bytes) would fail.

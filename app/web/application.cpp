@@ -9,7 +9,7 @@
 #include "core/platform.h"
 #include "core/state.h"
 #include "render/webgl2/scene.h"
-#include "texture/block_scale.h"
+#include "texture/picture_scale.h"
 #include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
