@@ -68,26 +68,23 @@ uint8_t* ScaleBlock(const uint8_t* block, int32_t width, BlockRect from, BlockSi
     // Every pixel's shares add up to the area of from: at most the
     // allocator's largest block of pixels, times 255, well within 64 bits.
     const uint64_t area = static_cast<uint64_t>(from.width) * static_cast<uint64_t>(from.height);
+    // Each byte of the result (one channel of one pixel) on its own.
     for (int32_t y = 0; y < to.height; ++y) {
         const int32_t rowsEnd = EndUnder(y, from.height, to.height);
-        uint8_t* into = scaled + toRow * static_cast<size_t>(y);
-        for (int32_t x = 0; x < to.width; ++x) {
+        for (int32_t i = 0; i < 3 * to.width; ++i) {
+            const int32_t x = i / 3;
             const int32_t columnsEnd = EndUnder(x, from.width, to.width);
-            uint64_t sum[3] = {0, 0, 0};
+            uint64_t sum = 0;
             for (int32_t sy = FirstUnder(y, from.height, to.height); sy < rowsEnd; ++sy) {
                 const auto rowShare = static_cast<uint64_t>(Share(y, sy, from.height, to.height));
                 const uint8_t* row = block + fromRow * static_cast<size_t>(from.y + sy) +
-                                     3 * static_cast<size_t>(from.x);
-                for (int32_t sx = FirstUnder(x, from.width, to.width); sx < columnsEnd; ++sx) {
-                    const uint64_t share =
-                        rowShare * static_cast<uint64_t>(Share(x, sx, from.width, to.width));
-                    for (size_t c = 0; c < 3; ++c)
-                        sum[c] += share * row[3 * static_cast<size_t>(sx) + c];
-                }
+                                     3 * static_cast<size_t>(from.x) + static_cast<size_t>(i % 3);
+                for (int32_t sx = FirstUnder(x, from.width, to.width); sx < columnsEnd; ++sx)
+                    sum += rowShare * static_cast<uint64_t>(Share(x, sx, from.width, to.width)) *
+                           row[3 * static_cast<size_t>(sx)];
             }
-            for (size_t c = 0; c < 3; ++c)
-                into[3 * static_cast<size_t>(x) + c] =
-                    static_cast<uint8_t>((sum[c] + area / 2) / area);
+            scaled[toRow * static_cast<size_t>(y) + static_cast<size_t>(i)] =
+                static_cast<uint8_t>((sum + area / 2) / area);
         }
     }
     return scaled;
@@ -101,17 +98,13 @@ int32_t SideLimit(int32_t largestTexture, int32_t screenWidth, int32_t screenHei
     return shown > 0 && shown < largestTexture ? shown : largestTexture;
 }
 
-BlockSize FittedBlockSize(int32_t width, int32_t height, int32_t maxSide) {
-    if (width <= maxSide && height <= maxSide)
-        return BlockSize{width, height};
-    // The longer side becomes maxSide; the other keeps the ratio, in whole
-    // arithmetic so that no rounding of a float lets it pass maxSide.
-    const bool wide = width >= height;
-    const int64_t longer = wide ? width : height;
-    const int64_t shorter = wide ? height : width;
-    int64_t scaled = (shorter * maxSide * 2 + longer) / (2 * longer);
-    if (scaled < 1)
-        scaled = 1;
-    const auto other = static_cast<int32_t>(scaled);
-    return wide ? BlockSize{maxSide, other} : BlockSize{other, maxSide};
+BlockRect MiddleSquare(int32_t width, int32_t height) {
+    if (width > height)
+        return BlockRect{(width - height) / 2, 0, height, height};
+    return BlockRect{0, (height - width) / 2, width, width};
+}
+
+int32_t ShownSquareSide(int32_t width, int32_t height, int32_t maxSide) {
+    const int32_t side = width < height ? width : height;
+    return side < maxSide ? side : maxSide;
 }

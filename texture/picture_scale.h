@@ -52,10 +52,18 @@ int32_t JpegScaleEighths(int32_t width, int32_t height, int32_t wantedWidth, int
 // at least its larger side; either 0 where not known. 0 when neither is.
 int32_t SideLimit(int32_t largestTexture, int32_t screenWidth, int32_t screenHeight);
 
-// The size a picture of width x height takes so that neither side exceeds
-// maxSide: the same when it already fits, else both sides scaled alike
-// (rounded to the nearest pixel, never below 1). maxSide is at least 1.
-BlockSize FittedBlockSize(int32_t width, int32_t height, int32_t maxSide);
+// What the scene's square shows of a person's width x height picture, so
+// that it keeps its proportions: its middle square, the longer side cut
+// alike at both ends (the odd pixel, if any, at the right or the top).
+// Cutting rather than fitting the whole picture with bars keeps the square
+// full, as the design's is, so the silhouette never shows bars through it.
+// The exe stretches its picture to the square instead, as its design does.
+BlockRect MiddleSquare(int32_t width, int32_t height);
+
+// The side at which that middle square is shown: its own, no larger than
+// maxSide (the page's, whose WebGL 2 takes any size). The native program's
+// GL 1.1 path takes powers of two: TextureSide of the square's side.
+int32_t ShownSquareSide(int32_t width, int32_t height, int32_t maxSide);
 
 // A new block from the program's allocator (ReleaseMemory gives it back) of
 // the part `from` of a block width pixels wide, scaled to `to`, larger or

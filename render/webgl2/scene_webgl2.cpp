@@ -165,16 +165,17 @@ void BuildSquareBuffer() {
     glBindVertexArray(0);
 }
 
-// The picture within the context's limit: a larger one is replaced by a
-// copy scaled down to fit, and the full-size pixels go.
+// The picture as the square shows it, in its proportions: its middle
+// square (MiddleSquare), within the context's limit. Any other picture is
+// replaced by that part at that size, and the whole picture's pixels go.
 void FitPicture(ScenePicture& shown) {
-    const BlockSize fitted = FittedBlockSize(shown.width, shown.height, scene.maxPictureSide);
-    if (fitted.width == shown.width && fitted.height == shown.height)
+    const int32_t side = ShownSquareSide(shown.width, shown.height, scene.maxPictureSide);
+    if (side == shown.width && side == shown.height)
         return;
     uint8_t* scaled = ScaleBlock(shown.pixelData, shown.width,
-                                 BlockRect{0, 0, shown.width, shown.height}, fitted);
+                                 MiddleSquare(shown.width, shown.height), BlockSize{side, side});
     ReleaseMemory(shown.pixelData);
-    shown = ScenePicture{fitted.width, fitted.height, scaled};
+    shown = ScenePicture{side, side, scaled};
 }
 
 // The reader's block into the picture's texture: bottom row first, rows

@@ -1,6 +1,6 @@
 // The texture's size and the scaler that makes it: powers of two as the GL
-// utility library rounds them, within what the GL and the screen hold, a
-// ratio kept within a GPU's limit, and the one scaler against a model of
+// utility library rounds them, within what the GL and the screen hold, the
+// picture's middle square that the scene shows, and the one scaler against a model of
 // its own: thin pictures, which that library's scaler gets wrong, up and
 // down, whole and in part.
 #include "texture/picture_scale.h"
@@ -88,34 +88,34 @@ TEST(PictureScale, JpegsAreDecodedAsSmallAsStillGivesTheWantedSize) {
             << c.width << " x " << c.height << " for " << c.wantedWidth << " x " << c.wantedHeight;
 }
 
-TEST(PictureScale, FittedSizeKeepsTheRatioWithinTheLimit) {
+TEST(PictureScale, TheSquareShowsThePicturesMiddleSquareWithinTheLimit) {
     struct Case {
-        int32_t width, height, maxSide;
-        BlockSize fitted;
+        int32_t width, height;
+        BlockRect middle; // x from the left, y from the bottom row
+        int32_t maxSide, shownSide;
     };
     const Case cases[] = {
-        {100, 50, 4096, {100, 50}},       // fits: unchanged
-        {4096, 4096, 4096, {4096, 4096}}, // exactly the limit
-        {4097, 1, 4096, {4096, 1}},       // one pixel over
-        {12000, 3000, 2048, {2048, 512}}, // the panorama on a small GPU
-        {12000, 3000, 4096, {4096, 1024}},
-        {3000, 12000, 4096, {1024, 4096}}, // upright
-        {8000, 6000, 4096, {4096, 3072}},  // a 48-megapixel photo
-        {3000, 1001, 1000, {1000, 334}},   // 333.67 rounds up
-        {3000, 1000, 999, {999, 333}},     // exact
-        {3000, 1004, 1000, {1000, 335}},   // 334.67
-        {3000, 1003, 1000, {1000, 334}},   // 334.33 rounds down
-        {10000, 3, 4096, {4096, 1}},       // 1.23
-        {100000, 1, 16, {16, 1}},          // never below one pixel
-        {5, 5, 1, {1, 1}},
-        {2147483647, 2147483647, 16384, {16384, 16384}}, // no overflow on the way
+        {600, 400, {100, 0, 400, 400}, 4096, 400},       // 3:2, as cameras take them
+        {400, 600, {0, 100, 400, 400}, 4096, 400},       // 2:3, upright
+        {256, 256, {0, 0, 256, 256}, 4096, 256},         // square: all of it
+        {8000, 6000, {1000, 0, 6000, 6000}, 4096, 4096}, // a 48-megapixel photo
+        {8000, 6000, {1000, 0, 6000, 6000}, 2048, 2048}, // on a small GPU
+        {30000, 100, {14950, 0, 100, 100}, 4096, 100},   // the panorama
+        {5, 2, {1, 0, 2, 2}, 4096, 2},                   // the odd column cut at the right
+        {2, 5, {0, 1, 2, 2}, 4096, 2},                   // the odd row cut at the top
+        {1, 600, {0, 299, 1, 1}, 4096, 1},               // a line: its middle pixel
+        {600, 1, {299, 0, 1, 1}, 4096, 1},
+        {1, 1, {0, 0, 1, 1}, 1, 1},
+        {5000, 5000, {0, 0, 5000, 5000}, 4096, 4096},
     };
     for (const Case& c : cases) {
-        const BlockSize fitted = FittedBlockSize(c.width, c.height, c.maxSide);
-        EXPECT_EQ(c.fitted.width, fitted.width)
-            << c.width << " x " << c.height << " in " << c.maxSide;
-        EXPECT_EQ(c.fitted.height, fitted.height)
-            << c.width << " x " << c.height << " in " << c.maxSide;
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const BlockRect middle = MiddleSquare(c.width, c.height);
+        EXPECT_EQ(middle.x, c.middle.x);
+        EXPECT_EQ(middle.y, c.middle.y);
+        EXPECT_EQ(middle.width, c.middle.width);
+        EXPECT_EQ(middle.height, c.middle.height);
+        EXPECT_EQ(ShownSquareSide(c.width, c.height, c.maxSide), c.shownSide);
     }
 }
 
