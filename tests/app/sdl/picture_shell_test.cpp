@@ -70,14 +70,14 @@ TEST_F(SdlPictureShellTest, OtherFormatsArriveUprightInTheirColours) {
         SCOPED_TRACE(name);
         Texels texels;
         Prepare(Path(name), sdlPictureShell, texels);
-        // At the nearer powers of two, as the texture is made (6 to 8); the
-        // corners keep their quadrant's colour.
-        ASSERT_EQ(texels.width, 8);
+        // Its middle 4 x 4, as the texture is made; the corners keep their
+        // quadrant's colour.
+        ASSERT_EQ(texels.width, 4);
         ASSERT_EQ(texels.height, 4);
         EXPECT_TRUE(Near(texels.At(0, 0), 0xFF0000, 0)) << "top left";
-        EXPECT_TRUE(Near(texels.At(7, 0), 0x00FF00, 0)) << "top right";
+        EXPECT_TRUE(Near(texels.At(3, 0), 0x00FF00, 0)) << "top right";
         EXPECT_TRUE(Near(texels.At(0, 3), 0x0000FF, 0)) << "bottom left";
-        EXPECT_TRUE(Near(texels.At(7, 3), 0xFFFF00, 0)) << "bottom right";
+        EXPECT_TRUE(Near(texels.At(3, 3), 0xFFFF00, 0)) << "bottom right";
     }
     EXPECT_TRUE(capturedMessages.empty());
 }
@@ -90,10 +90,11 @@ TEST_F(SdlPictureShellTest, TgaIsReadByItsNameInAnyCase) {
                          << name << (topFirst ? ", top" : ", bottom") << " row first");
             Texels texels;
             Prepare(WriteTga(Path(name), upright, topFirst), sdlPictureShell, texels);
-            ASSERT_EQ(texels.width, 16);
+            // Its middle 8 x 8.
+            ASSERT_EQ(texels.width, 8);
             ASSERT_EQ(texels.height, 8);
-            EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], 0)) << "top left";
-            EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], 0)) << "bottom right";
+            EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], 0)) << "top left";
+            EXPECT_TRUE(Near(texels.At(6, 6), quadrantColours[3], 0)) << "bottom right";
         }
     }
 }
