@@ -7,11 +7,13 @@
 #include "core/memory.h"
 #include "texture/bmp_layout.h"
 #include "texture/picture_scale.h"
+#include "texture/rgba_picture.h"
 
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +82,8 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
         errors.cmykRow = nullptr;
         ReleaseMemory(picture.block);
         picture.block = nullptr;
+        ReleaseMemory(picture.profile);
+        picture.profile = nullptr;
         std::snprintf(picture.reason, sizeof picture.reason,
                       "not a picture the program can read (libjpeg: %.120s)", message);
         return;
@@ -87,8 +91,24 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, stream);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profiles, in parts
     jpeg_read_header(&info, TRUE);
+    // The frame header may lie beyond what the probe reads: the size is
+    // checked here too, before libjpeg allocates anything for the pixels.
+    if (!PictureFitsBlock(info.image_width, info.image_height)) {
+        picture.width = static_cast<int32_t>(info.image_width);
+        picture.height = static_cast<int32_t>(info.image_height);
+        picture.tooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
     FindOrientation(info, picture);
+    JOCTET* profile = nullptr;
+    unsigned profileSize = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &profileSize) != 0) {
+        KeepIccProfile(profile, profileSize, picture);
+        std::free(profile); // libjpeg's own allocation
+    }
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;

@@ -50,7 +50,7 @@ if grep -q "hardening-" "$E2E_WORK/lintian.log"; then session_fail "lintian: a h
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "-- Depends: $depends"
 for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libjpeg62-turbo libpng16-16 libexif12 libtiff6 \
-  libc6 libglu1-mesa; do
+  libwebp7 libwebpdemux2 libgif7 liblcms2-2 libc6 libglu1-mesa; do
   grep -q "$library" <<<"$depends" || session_fail "Depends names no $library"
 done
 [ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) $(dpkg-deb -f "$deb" Architecture)" = \

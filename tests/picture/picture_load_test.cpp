@@ -26,7 +26,7 @@ using ::testing::StartsWith;
 // "*.other" and refuses every other, and whose window allows windowLimit.
 std::string otherPath;
 int32_t windowLimit = 0;
-void ReadOther(const char* path, FILE*, DecodedPicture& picture) {
+void ReadOther(const char* path, PictureKind, FILE*, DecodedPicture& picture) {
     otherPath = path;
     if (std::strstr(path, ".other") == nullptr) {
         std::snprintf(picture.reason, sizeof picture.reason, "no reader of the shell's takes it");
@@ -128,10 +128,10 @@ TEST_F(PreparePictureTest, AShortBmpStillShowsWithTheReadersMessage) {
 }
 
 TEST_F(PreparePictureTest, TheShellsReaderGivesWhatTheProgramDoesNotDecode) {
-    // Not BMP, PNG or JPEG by its first bytes: the shell's, at the nearer
-    // powers of two (6 to 8).
+    // No format the probe knows by its first bytes: the shell's, at the
+    // nearer powers of two (6 to 8).
     Texels texels;
-    Prepare(Write("picture.other", "GIF89a, or any other format"), testShell, texels);
+    Prepare(Write("picture.other", "Any other format"), testShell, texels);
     ASSERT_EQ(texels.width, 8);
     ASSERT_EQ(texels.height, 4);
     EXPECT_TRUE(Near(texels.At(7, 3), 0x123456, 0));

@@ -98,11 +98,22 @@ TEST_F(SdlPictureShellTest, TgaIsReadByItsNameInAnyCase) {
 }
 
 TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
-    // Text: SDL_image's reason. A TIFF header whose first directory lies past
-    // the end of the file: libtiff's, and nothing on standard error.
+    // Text: no format the program reads, and SDL_image never asked to guess
+    // one. An 8-bit BMP header and nothing behind it: SDL_image's reason. A
+    // TIFF header whose first directory lies past the end of the file:
+    // libtiff's, and nothing on standard error.
     std::ofstream(Path("text.bmp"), std::ios::binary)
         << "This is a text file, not a picture at all.\n";
-    EXPECT_THAT(Refusal(Path("text.bmp")),
+    EXPECT_EQ(Refusal(Path("text.bmp")), "not a picture the program can read (none of BMP, PNG, "
+                                         "JPEG, GIF, TIFF, WebP, PNM, PCX or TGA)");
+    std::ofstream(Path("short8.bmp"), std::ios::binary) << [] {
+        std::string b = "BM";
+        for (uint32_t v : {54u, 0u, 54u, 40u, 4u, 4u})
+            for (int i = 0; i < 4; ++i)
+                b.push_back(char(v >> 8 * i));
+        return b + std::string{1, 0, 8, 0} + std::string(24, '\0');
+    }();
+    EXPECT_THAT(Refusal(Path("short8.bmp")),
                 StartsWith("not a picture the program can read (SDL_image: "));
     std::ofstream(Path("cut.tif"), std::ios::binary) << std::string{'I', 'I', 42, 0, 0, 0x10, 0, 0};
     std::string reason;
