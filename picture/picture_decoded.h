@@ -47,9 +47,18 @@ void DecodeWebp(FILE* stream, int32_t maxSide, DecodedPicture& picture);
 // GIF (giflib), its first image on the screen it gives.
 void DecodeGif(FILE* stream, DecodedPicture& picture);
 
-// A zeroed block of width x height into picture (a decoder's start, once
-// the size is known to fit the cap).
+// A block of width x height into picture (a decoder's start, once the size
+// is known to fit the cap), its bytes not yet set: a page of it costs memory
+// only once a row is written there, so that a small file claiming a large
+// picture and failing at its first row costs next to nothing. Each row is
+// had through BlockRow; rows never decoded are cleared with ClearRows
+// before the picture is shown.
 void StartBlock(DecodedPicture& picture, int32_t width, int32_t height);
+// Row fromTop (0 the top row) of the block, its padding cleared; the
+// decoder writes its 3 x width bytes.
+uint8_t* BlockRow(DecodedPicture& picture, int32_t fromTop);
+// Black for count rows from row fromTop (0 the top row), padding included.
+void ClearRows(DecodedPicture& picture, int32_t fromTop, int32_t count);
 
 // Keeps a copy of the file's ICC profile in picture (the first one given;
 // none larger than MaxIccProfile).

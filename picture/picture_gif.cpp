@@ -5,13 +5,13 @@
 #include "picture/picture_decoded.h"
 
 #include "core/memory.h"
-#include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
 #include <gif_lib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -78,7 +78,9 @@ bool ReadImage(GifFileType* gif, int transparent, DecodedPicture& picture, int& 
         return true;
     }
     StartBlock(picture, static_cast<int32_t>(screenWidth), static_cast<int32_t>(screenHeight));
-    const size_t rowSize = BlockRowSize(picture.width);
+    // Each row of the screen black where the image first reaches it; the
+    // rows it never reaches after it.
+    std::vector<bool> reached(static_cast<size_t>(picture.height));
     auto* line = static_cast<GifPixelType*>(AllocateMemory(static_cast<size_t>(desc.Width)));
     for (int32_t index = 0; index < desc.Height; ++index) {
         if (DGifGetLine(gif, line, desc.Width) != GIF_OK) {
@@ -88,12 +90,17 @@ bool ReadImage(GifFileType* gif, int transparent, DecodedPicture& picture, int& 
             cut = index > 0;
             if (!cut) {
                 ReleaseMemory(line);
+                ReleaseMemory(picture.block);
+                picture.block = nullptr;
                 return false;
             }
             break;
         }
         const int32_t y = desc.Top + StoredRow(index, desc.Height, desc.Interlace);
-        uint8_t* row = picture.block + rowSize * static_cast<size_t>(picture.height - 1 - y);
+        uint8_t* row = BlockRow(picture, y);
+        if (!reached[static_cast<size_t>(y)])
+            ClearRows(picture, y, 1);
+        reached[static_cast<size_t>(y)] = true;
         for (int32_t x = 0; x < desc.Width; ++x) {
             const int colour = line[x];
             if (colour == transparent || colour >= map->ColorCount)
@@ -105,6 +112,9 @@ bool ReadImage(GifFileType* gif, int transparent, DecodedPicture& picture, int& 
         }
     }
     ReleaseMemory(line);
+    for (int32_t y = 0; y < picture.height; ++y)
+        if (!reached[static_cast<size_t>(y)])
+            ClearRows(picture, y, 1);
     return true;
 }
 

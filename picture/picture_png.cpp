@@ -62,11 +62,14 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
         std::snprintf(picture.reason, sizeof picture.reason, "libpng cannot start");
         return;
     }
-    // Rows handed to libpng so far: with one or more a picture to show.
-    volatile bool anyRow = false;
+    // Rows libpng has given so far (of the first pass, for an interlaced
+    // file): with one or more a picture to show, the rest black.
+    volatile int32_t rowsRead = 0;
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (!anyRow) {
+        if (picture.block != nullptr && rowsRead > 0)
+            ClearRows(picture, rowsRead, picture.height - rowsRead);
+        if (rowsRead == 0) {
             ReleaseMemory(picture.block);
             picture.block = nullptr;
             std::snprintf(picture.reason, sizeof picture.reason,
@@ -107,16 +110,20 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     png_set_gray_to_rgb(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    // Zeroed, so that rows a short file leaves unread are black.
     StartBlock(picture, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    const size_t rowSize = BlockRowSize(picture.width);
+    // The passes of an interlaced file each add pixels to rows already there:
+    // black to start with. (Then a short file's pages are all written.)
+    if (passes > 1)
+        ClearRows(picture, 0, picture.height);
     for (int pass = 0; pass < passes; ++pass) {
         for (int32_t y = 0; y < picture.height; ++y) {
-            png_read_row(png, picture.block + rowSize * static_cast<size_t>(picture.height - 1 - y),
-                         nullptr);
-            anyRow = true;
+            png_read_row(png, BlockRow(picture, y), nullptr);
+            if (pass == 0)
+                rowsRead = y + 1;
         }
     }
+    // Every row is there: the rest of the file is metadata.
+    rowsRead = picture.height;
     // The chunks after the image data too: an eXIf there is as good as
     // one before it (ImageMagick writes it there).
     png_read_end(png, info);

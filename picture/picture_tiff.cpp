@@ -7,7 +7,6 @@
 #include "picture/picture_decoded.h"
 
 #include "core/memory.h"
-#include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
 #include <tiffio.h>
@@ -86,7 +85,6 @@ void Fail(DecodedPicture& picture, const char* what) {
 // error is kept.
 uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, DecodedPicture& picture) {
     const uint32_t width = image.width, height = image.height;
-    const size_t rowSize = BlockRowSize(static_cast<int32_t>(width));
     auto* band = static_cast<uint32_t*>(AllocateMemory(4 * size_t{width} * bandRows));
     image.orientation = ORIENTATION_TOPLEFT;
     image.req_orientation = ORIENTATION_TOPLEFT;
@@ -100,7 +98,7 @@ uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, DecodedPicture& pict
         const bool read = TIFFRGBAImageGet(&image, band, width, rows) != 0;
         for (uint32_t y = 0; y < rows; ++y) {
             const uint32_t* from = band + size_t{width} * y;
-            uint8_t* to = picture.block + rowSize * (height - 1 - (top + y));
+            uint8_t* to = BlockRow(picture, static_cast<int32_t>(top + y));
             for (uint32_t x = 0; x < width; ++x) {
                 to[3 * x] = static_cast<uint8_t>(TIFFGetR(from[x]));
                 to[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(from[x]));
@@ -111,6 +109,11 @@ uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, DecodedPicture& pict
             break;
     }
     ReleaseMemory(band);
+    // Below a band that failed, black; unless it was the first, and there
+    // is no picture to show.
+    if (top > 0 && top + bandRows < height)
+        ClearRows(picture, static_cast<int32_t>(top + bandRows),
+                  static_cast<int32_t>(height - top - bandRows));
     return top;
 }
 

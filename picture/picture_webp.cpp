@@ -147,6 +147,10 @@ void DecodeWebp(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     WebPDemuxReleaseIterator(&frame);
     WebPDemuxDelete(demux);
     ReleaseMemory(bytes);
-    if (status != VP8_STATUS_OK)
+    if (status != VP8_STATUS_OK) {
         Fail(picture, StatusText(status));
+        return;
+    }
+    for (int32_t y = 0; y < picture.height; ++y)
+        BlockRow(picture, y); // the padding libwebp leaves
 }
