@@ -219,6 +219,12 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
     if (probe.kind == PictureKind::Svg)
         return Refuse(file, reason,
                       "an SVG drawing, which the program does not draw (save it as PNG first)");
+    // The shell's readers (SDL2_image) learn the size only as they decode:
+    // they are handed no file whose header did not give it here.
+    const bool shellsKind = probe.kind == PictureKind::OtherBmp || probe.kind == PictureKind::Pnm ||
+                            probe.kind == PictureKind::Pcx || probe.kind == PictureKind::Tga;
+    if (shellsKind && !probe.sizeKnown)
+        return Refuse(file, reason, "not a picture the program can read (its header is cut short)");
     if (probe.sizeKnown && !PictureFitsBlock(probe.width, probe.height)) {
         SayTooLarge(probe.width, probe.height, reason);
         close(file);

@@ -84,6 +84,9 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     }
     messages.stream = stream;
     png_set_read_fn(png, &messages, ReadStream);
+    // A chunk other than the image data is read whole, and its length is the
+    // file's word: none may ask for more than a profile is kept at.
+    png_set_chunk_malloc_max(png, MaxIccProfile);
     png_read_info(png, info);
     const auto width = static_cast<int64_t>(png_get_image_width(png, info));
     const auto height = static_cast<int64_t>(png_get_image_height(png, info));

@@ -27,29 +27,29 @@ entry() { printf '%s%s%s%s' "$(le16 "$1")" "$(le16 "$2")" "$(le32 1)" "$(le32 "$
 # does not hold.
 tiff() {
   local side=$1
-  printf "II*\\x00$(le32 8)$(le16 9)$(entry 256 4 "$side")$(entry 257 4 "$side")$(entry 258 3 8)$(entry 259 3 1)$(entry 262 3 1)$(entry 273 4 122)$(entry 277 3 1)$(entry 278 4 "$side")$(entry 279 4 $((side * side)))$(le32 0)"
+  printf '%b' "II*\\x00$(le32 8)$(le16 9)$(entry 256 4 "$side")$(entry 257 4 "$side")$(entry 258 3 8)$(entry 259 3 1)$(entry 262 3 1)$(entry 273 4 122)$(entry 277 3 1)$(entry 278 4 "$side")$(entry 279 4 $((side * side)))$(le32 0)"
 }
 # A lossless WebP (VP8L) of width x height, its pixels a few stray bytes.
 webp_lossless() {
   local bits=$(($1 - 1 | ($2 - 1) << 14))
-  printf "RIFF$(le32 30)WEBPVP8L$(le32 17)\\x2f$(le32 $bits)\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+  printf '%b' "RIFF$(le32 30)WEBPVP8L$(le32 17)\\x2f$(le32 $bits)\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
 }
 # A lossy WebP (VP8) key frame of width x height, no more than its header.
 webp_lossy() {
-  printf "RIFF$(le32 38)WEBPVP8 $(le32 18)\\x10\\x02\\x00\\x9d\\x01\\x2a$(le16 "$1")$(le16 "$2")\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+  printf '%b' "RIFF$(le32 38)WEBPVP8 $(le32 18)\\x10\\x02\\x00\\x9d\\x01\\x2a$(le16 "$1")$(le16 "$2")\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
 }
 # A GIF whose screen is width x height, its one image as large, its pixels
 # cut short.
 gif() {
-  printf "GIF89a$(le16 "$1")$(le16 "$2")\\x80\\x00\\x00\\x00\\x00\\x00\\xff\\xff\\xff,\\x00\\x00\\x00\\x00$(le16 "$1")$(le16 "$2")\\x00\\x02\\x02\\x44\\x01\\x00;"
+  printf '%b' "GIF89a$(le16 "$1")$(le16 "$2")\\x80\\x00\\x00\\x00\\x00\\x00\\xff\\xff\\xff,\\x00\\x00\\x00\\x00$(le16 "$1")$(le16 "$2")\\x00\\x02\\x02\\x44\\x01\\x00;"
 }
 # The CRC-32 of the bytes printf makes of the escapes in $1 (a PNG chunk's
 # type and data), bit by bit.
 crc32() {
-  local crc=$((0xFFFFFFFF)) byte bit
-  for byte in $(printf "$1" | od -An -v -tu1); do
+  local crc=$((0xFFFFFFFF)) byte
+  for byte in $(printf '%b' "$1" | od -An -v -tu1); do
     crc=$((crc ^ byte))
-    for bit in 1 2 3 4 5 6 7 8; do
+    for _ in 1 2 3 4 5 6 7 8; do
       crc=$(((crc >> 1) ^ (0xEDB88320 & -(crc & 1))))
     done
   done
@@ -59,7 +59,7 @@ crc32() {
 png() {
   local header
   header="IHDR$(be32 "$1")$(be32 "$2")\\x08\\x02\\x00\\x00\\x00"
-  printf "\\x89PNG\\r\\n\\x1a\\n$(be32 13)$header$(crc32 "$header")$(be32 2)IDAT\\x78\\x9c$(crc32 'IDAT\\x78\\x9c')"
+  printf '%b' "\\x89PNG\\r\\n\\x1a\\n$(be32 13)$header$(crc32 "$header")$(be32 2)IDAT\\x78\\x9c$(crc32 'IDAT\\x78\\x9c')"
 }
 
 tiff 40000 >"$work/big.tif"
