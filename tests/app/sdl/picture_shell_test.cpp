@@ -124,4 +124,27 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
     EXPECT_TRUE(capturedMessages.empty());
 }
 
+TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen) {
+    // The dummy driver's one screen is 1024 x 768: a texture of at most the
+    // power of two at least its larger side, 1024, where no GL is current to
+    // say less, on either side. Before the window opens, 4096 at most; so a
+    // 2048 x 256 picture comes out at 1024 x 256 with the video started,
+    // whole without.
+    Rgb picture;
+    picture.width = 2048, picture.height = 256;
+    picture.pixels.assign(3 * size_t(2048) * 256, 0x40);
+    const std::string path = WritePng(Path("wide.png"), picture, 0);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Texels shown;
+    Prepare(path, sdlPictureShell, shown);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(shown.width, 1024);
+    EXPECT_EQ(shown.height, 256);
+    Texels unbounded;
+    Prepare(path, sdlPictureShell, unbounded);
+    EXPECT_EQ(unbounded.width, 2048);
+    EXPECT_EQ(unbounded.height, 256);
+}
+
 } // namespace
