@@ -100,9 +100,9 @@ inline std::string WriteWebp(const std::string& path, Rgb picture, int32_t exif,
     return path;
 }
 
-// A GIF of the picture, whose colours must be the quadrants' four: a
-// palette of those and black, interlaced or not, with black transparent
-// when asked.
+// A GIF of the picture, whose colours must be the quadrants' four and
+// black: a palette of those, interlaced or not, with black's entry the
+// transparent one when asked.
 inline std::string WriteGif(const std::string& path, Rgb picture, bool interlaced,
                             bool blackTransparent) {
     int error = 0;
@@ -111,6 +111,10 @@ inline std::string WriteGif(const std::string& path, Rgb picture, bool interlace
     for (int i = 0; i < 4; ++i)
         colours[i] = {GifByteType(quadrantColours[i] >> 16), GifByteType(quadrantColours[i] >> 8),
                       GifByteType(quadrantColours[i])};
+    // The transparent colour is white in the palette, so that a reader that
+    // ignores the transparency shows it.
+    if (blackTransparent)
+        colours[4] = {255, 255, 255};
     ColorMapObject* map = GifMakeMapObject(8, colours);
     EGifPutScreenDesc(gif, picture.width, picture.height, 8, 0, map);
     if (blackTransparent) {

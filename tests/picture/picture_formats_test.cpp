@@ -80,7 +80,7 @@ TEST_F(PictureFormatsTest, GifsShowTheirFirstImageInItsColours) {
         ExpectUprightQuadrants(texels);
     }
     // Its transparent colour shows black, whatever colour the palette gives
-    // it: here the yellow quadrant's.
+    // it (white): here in the yellow quadrant's place.
     Rgb marked = upright;
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 0; x < 16; ++x)
