@@ -93,9 +93,25 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profiles, in parts
     jpeg_read_header(&info, TRUE);
-    // The frame header may lie beyond what the probe reads: the size is
-    // checked here too, before libjpeg allocates anything for the pixels.
-    if (!PictureFitsBlock(info.image_width, info.image_height)) {
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // A sequential JPEG is decoded a few rows at a time, at the scale asked
+    // for: what must fit the cap is the block it gives, so that a photo of
+    // 100 or 200 megapixels is shown. A progressive one keeps every
+    // coefficient of the whole picture until its last scan: the whole
+    // picture must fit. (The probe leaves JPEG's size to this check, which
+    // also meets a frame header beyond what the probe reads.)
+    if (maxSide > 0) {
+        const auto width = static_cast<int32_t>(info.image_width);
+        const auto height = static_cast<int32_t>(info.image_height);
+        info.scale_num = static_cast<unsigned>(JpegScaleEighths(
+            width, height, TextureSide(width, maxSide), TextureSide(height, maxSide)));
+        info.scale_denom = 8;
+    }
+    jpeg_calc_output_dimensions(&info);
+    if (!PictureFitsBlock(info.output_width, info.output_height) ||
+        (info.progressive_mode != FALSE &&
+         !PictureFitsBlock(info.image_width, info.image_height))) {
         picture.width = static_cast<int32_t>(info.image_width);
         picture.height = static_cast<int32_t>(info.image_height);
         picture.tooLarge = true;
@@ -110,15 +126,6 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
         std::free(profile); // libjpeg's own allocation
     }
 
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    if (maxSide > 0) {
-        const auto width = static_cast<int32_t>(info.image_width);
-        const auto height = static_cast<int32_t>(info.image_height);
-        info.scale_num = static_cast<unsigned>(JpegScaleEighths(
-            width, height, TextureSide(width, maxSide), TextureSide(height, maxSide)));
-        info.scale_denom = 8;
-    }
     jpeg_start_decompress(&info);
     const auto width = static_cast<int32_t>(info.output_width);
     const auto height = static_cast<int32_t>(info.output_height);

@@ -225,7 +225,10 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
                             probe.kind == PictureKind::Pcx || probe.kind == PictureKind::Tga;
     if (shellsKind && !probe.sizeKnown)
         return Refuse(file, reason, "not a picture the program can read (its header is cut short)");
-    if (probe.sizeKnown && !PictureFitsBlock(probe.width, probe.height)) {
+    // A JPEG's size is its decoder's to judge, which knows the scale it
+    // decodes at.
+    if (probe.sizeKnown && probe.kind != PictureKind::Jpeg &&
+        !PictureFitsBlock(probe.width, probe.height)) {
         SayTooLarge(probe.width, probe.height, reason);
         close(file);
         return false;

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <dirent.h>
 #include <fstream>
@@ -211,13 +212,14 @@ TEST_F(PictureFormatsTest, PicturesTooLargeAreRefusedFromTheirHeaders) {
     // WebP, lossless: 16384 x 16384.
     const std::string webp = "RIFF" + Little32(30) + "WEBPVP8L" + Little32(17) + "\x2f" +
                              Little32(16383 | 16383u << 14) + std::string(12, '\0');
-    // JPEG: its frame header behind 64 KiB of comments, beyond what the
-    // probe reads: libjpeg's header, refused before any pixel.
+    // JPEG, progressive (which keeps the whole picture's coefficients): its
+    // frame header behind 64 KiB of comments, beyond what the probe reads;
+    // refused from libjpeg's reading of the header, before any pixel.
     std::string jpeg = "\xff\xd8";
     for (int i = 0; i < 2; ++i)
         jpeg += std::string("\xff\xfe\xff\xff", 4) + std::string(0xFFFD, 'c');
     jpeg +=
-        std::string("\xff\xc0\0\x11\x08\xfd\xe8\xfd\xe8\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 19);
+        std::string("\xff\xc2\0\x11\x08\xfd\xe8\xfd\xe8\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 19);
     jpeg += std::string("\xff\xda\0\x0c\x03\x01\0\x02\x11\x03\x11\0\x3f\0", 14);
     struct Case {
         std::string name, bytes, size;
@@ -230,6 +232,58 @@ TEST_F(PictureFormatsTest, PicturesTooLargeAreRefusedFromTheirHeaders) {
         EXPECT_THAT(Refusal(WriteBytes(c.name, c.bytes)),
                     StartsWith("the picture is " + c.size + " pixels, larger than the program"));
     }
+}
+
+// A sequential JPEG of one colour, row by row (a photo's size without a
+// photo's pixels in memory).
+std::string WriteSolidJpeg(const std::string& path, int32_t width, int32_t height,
+                           uint32_t colour) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = unsigned(width);
+    info.image_height = unsigned(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(3 * size_t(width));
+    for (size_t i = 0; i < row.size(); i += 3)
+        row[i] = uint8_t(colour >> 16), row[i + 1] = uint8_t(colour >> 8),
+        row[i + 2] = uint8_t(colour);
+    JSAMPROW rows = row.data();
+    for (int32_t y = 0; y < height; ++y)
+        jpeg_write_scanlines(&info, &rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+    return path;
+}
+
+TEST_F(PictureFormatsTest, ASequentialJpegBeyondTheCapIsShownDecodedSmall) {
+    // 12000 x 8000, 96 megapixels (288 MB as the block, beyond the cap of
+    // 256 MiB): wanted at most 512 on a side, libjpeg decodes it at 1/8,
+    // 1500 x 1000, within the cap. The load leaves the size to the decoder.
+    const std::string path = WriteSolidJpeg(Path("96mp.jpg"), 12000, 8000, 0xC80000);
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    DecodedPicture decoded;
+    DecodeJpeg(stream, 512, decoded);
+    std::fclose(stream);
+    ASSERT_NE(decoded.block, nullptr) << decoded.reason;
+    EXPECT_EQ(decoded.width, 1500);
+    EXPECT_EQ(decoded.height, 1000);
+    EXPECT_TRUE(Near(decoded.block, 0xC80000, 8));
+    ReleaseMemory(decoded.block);
+    // Its header alone, through the load: libjpeg's reason for the missing
+    // pixels, not the cap's.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string header =
+        WriteBytes("96mp-header.jpg", bytes.substr(0, bytes.find("\xff\xda")));
+    EXPECT_THAT(Refusal(header), StartsWith("not a picture the program can read (libjpeg: "));
 }
 
 TEST_F(PictureFormatsTest, TheShellsKindsAreRefusedWhereTheHeaderGivesNoSize) {
