@@ -315,10 +315,10 @@ TEST_F(PictureFormatsTest, EverySeedOfTheFuzzerIsShownOrRefusedWithAReason) {
     // The small pictures of every format in fuzz/seeds-picture (ImageMagick's,
     // from the program's own picture), through the whole path; among them a
     // GIF with three bytes changed that crashed SDL_image's GIF reader.
-    DIR* folder = opendir(QUORRELIN_PICTURE_SEEDS);
-    ASSERT_NE(folder, nullptr);
+    DIR* seeds = opendir(QUORRELIN_PICTURE_SEEDS);
+    ASSERT_NE(seeds, nullptr);
     int shown = 0;
-    for (dirent* entry = readdir(folder); entry != nullptr; entry = readdir(folder)) {
+    for (dirent* entry = readdir(seeds); entry != nullptr; entry = readdir(seeds)) {
         const std::string name = entry->d_name;
         if (name[0] == '.')
             continue;
@@ -347,7 +347,7 @@ TEST_F(PictureFormatsTest, EverySeedOfTheFuzzerIsShownOrRefusedWithAReason) {
             EXPECT_NE(reason[0], '\0');
         }
     }
-    closedir(folder);
+    closedir(seeds);
     EXPECT_GE(shown, 15);
 }
 
