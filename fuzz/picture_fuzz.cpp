@@ -68,15 +68,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A header that claims more than 16 megapixels within the cap is left
-    // to bench/memory/hostile_peaks.sh: decoded, such a picture takes
-    // seconds under the sanitizers, and the fuzzer would spend its time
-    // there (a BMP 2 pixels wide and 16 million high, written whole by the
-    // reader). Beyond the cap it is refused from the header at once.
+    // A header that claims more than 4 megapixels within the cap is left to
+    // bench/memory/hostile_peaks.sh and the tests: decoded and scaled, such a
+    // picture takes seconds under the sanitizers, and the fuzzer would spend
+    // its time there (a BMP 2 pixels wide and 16 million high, written whole
+    // by the reader; one of 11780 x 769, 13 s in the scaler). Beyond the
+    // cap it is refused from the header at once.
     const PictureProbe probe = ProbePicture(data, size < ProbeBytes ? size : ProbeBytes);
     // (The sides are within the cap before they are multiplied.)
     if (probe.sizeKnown && PictureFitsBlock(probe.width, probe.height) &&
-        probe.width * probe.height > (int64_t{1} << 24))
+        probe.width * probe.height > (int64_t{1} << 22))
         return 0;
     // TGA files are known by their name: every other input is named so.
     const std::string path = folder + (size % 2 == 0 ? "/picture" : "/picture.tga");

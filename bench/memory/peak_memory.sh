@@ -23,9 +23,9 @@ echo "-- making the pictures (ImageMagick)"
 must convert "$bin/background.bmp" -resize '8000x6000!' -attenuate 0.4 +noise Gaussian \
   -quality 90 "$work/photo-48mp.jpg"
 must convert "$bin/background.bmp" -resize '8192x8192!' "$work/square-8192.png"
-# A 100-megapixel camera's (11648 x 8736), beyond the cap at its own size.
-must convert "$bin/background.bmp" -resize '11648x8736!' -attenuate 0.4 +noise Gaussian \
-  -quality 90 "$work/photo-100mp.jpg"
+# A 100-megapixel camera's (11648 x 8736), beyond the cap at its own size,
+# by our own maker: ImageMagick's policy holds no picture that large.
+must "$bin/../bench/memory/make_photo" 11648 8736 "$work/photo-100mp.jpg"
 
 # The peak in KiB, into PEAK, of the program showing its arguments' picture.
 peak() {
