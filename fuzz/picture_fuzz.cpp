@@ -54,13 +54,24 @@ void* FilledAllocation(size_t size) {
     std::abort();
 }
 
+// The folder and the two names the inputs are written under, gone at the end.
+void RemoveFolder() {
+    std::remove((folder + "/picture").c_str());
+    std::remove((folder + "/picture.tga").c_str());
+    rmdir(folder.c_str());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char name[] = "/tmp/quorrelin-picture-fuzz.XXXXXX";
-    if (mkdtemp(name) == nullptr)
+    const char* temporary = std::getenv("TMPDIR");
+    std::string name =
+        std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : P_tmpdir) +
+        "/quorrelin-picture-fuzz.XXXXXX";
+    if (mkdtemp(name.data()) == nullptr)
         std::abort();
     folder = name;
+    std::atexit(RemoveFolder);
     // The program's warnings (a damaged picture) would fill the log; the
     // sanitizers write to the descriptor itself and still reach it.
     stderr = std::fopen("/dev/null", "w");
