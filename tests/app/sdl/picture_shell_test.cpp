@@ -1,6 +1,8 @@
-// What the SDL shell lends the picture load: SDL2_image for the formats the
-// program does not decode itself (8-bit BMPs, TGA by its name, TIFF with
-// libtiff's messages in lines of ours), beside the program's own decoders.
+// What the SDL shell lends the picture load: SDL2_image for the few formats
+// the program does not decode itself (8-bit BMPs, TGA by its name), nothing
+// for a file of no format it reads, and the screen's limit once the window
+// is open; beside the program's own decoders (a TIFF's refusal in libtiff's
+// words, in our line alone).
 #include "app/sdl/picture_shell.h"
 
 #include "tests/picture/picture_fixture.h"
