@@ -75,6 +75,25 @@ TEST_F(PictureFormatsTest, EveryOrientationAFormatKeepsComesOutUpright) {
     EXPECT_TRUE(capturedMessages.empty());
 }
 
+TEST_F(PictureFormatsTest, AWebpIsDecodedSmallInItsProportions) {
+    // 32 x 16 wanted at most 8 a side: its middle square, 16, is shown at
+    // 8, so libwebp scales it by half, to 16 x 8, the quadrants in place.
+    const std::string path =
+        WriteWebp(Path("q.webp"), StoredQuadrants(exifOrientations[0], 32, 16), 0);
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    DecodedPicture decoded;
+    DecodeWebp(stream, 8, decoded);
+    std::fclose(stream);
+    ASSERT_NE(decoded.block, nullptr) << decoded.reason;
+    EXPECT_EQ(decoded.width, 16);
+    EXPECT_EQ(decoded.height, 8);
+    // Bottom row first: row 7 of the block is the picture's top.
+    const size_t rowSize = (3 * 16 + 3) / 4 * 4;
+    EXPECT_TRUE(Near(decoded.block + rowSize * 7 + 3 * 1, quadrantColours[0], 0)) << "top left";
+    EXPECT_TRUE(Near(decoded.block + 3 * 14, quadrantColours[3], 0)) << "bottom right";
+    ReleaseMemory(decoded.block);
+}
+
 TEST_F(PictureFormatsTest, GifsShowTheirFirstImageInItsColours) {
     const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
     for (bool interlaced : {false, true}) {
