@@ -4,7 +4,9 @@
 // Windows virtual-key codes, and the tick timer itself.
 #include "app/common/frame_title.h"
 #include "app/common/key_table.h"
+#include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/window_cover.h"
 #include "core/counted_string.h"
 #include "core/state.h"
 #include "render/scene.h"
@@ -68,6 +70,12 @@ void WriteFrameRateTitle() {
     SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
 }
 
+void WriteTitle(const CountedString& title) {
+    char text[256];
+    CopyToBuffer(title, text);
+    SDL_SetWindowTitle(renderWindow, text);
+}
+
 // The desktop's size and back, as Linux programs do on F11 and Alt+Enter.
 // The window manager answers with a size change, which the scene follows as
 // any other. Held down, the key toggles once.
@@ -103,14 +111,28 @@ void ResizeToDrawable() {
 }
 
 void HandleWindowChange(const SDL_WindowEvent& change) {
+    FitPendingOuterSize(false);
     switch (change.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
         ResizeToDrawable();
         break;
+    case SDL_WINDOWEVENT_RESTORED:
+        windowRest.minimised = false;
+        ResizeToDrawable();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        windowRest.minimised = false;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        windowRest.minimised = true;
         // Windows reports a minimised window as 0 by 0; SDL keeps the old size.
         ResizeScene(0, 0);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        windowRest.hidden = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        windowRest.hidden = false;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostQuitEvent();
@@ -144,6 +166,23 @@ bool IsSystemKey(SDL_Keycode key, uint16_t modifiers) {
     if ((modifiers & KMOD_CTRL) != 0)
         return false;
     return key == SDLK_LALT || key == SDLK_RALT || (modifiers & KMOD_ALT) != 0;
+}
+
+WindowRest windowRest;
+
+bool WindowAtRest() {
+    return windowRest.minimised || windowRest.hidden || windowRest.covered;
+}
+
+void BeginRest() {
+    StopTickTimer();
+    WriteTitle(PausedTitle());
+}
+
+void EndRest() {
+    frameCount = 0;
+    WriteTitle(MakeCountedString(WindowTitle));
+    StartTickTimer();
 }
 
 uint32_t TickEventType() {
@@ -183,7 +222,9 @@ void PostQuitEvent() {
 void HandleWindowEvent(const SDL_Event& event) {
     if (event.type == TickEventType() && TickEventType() != 0) {
         TickHandled();
-        if (event.user.code == TickTimerId)
+        FitPendingOuterSize(true);
+        // A tick posted just before the rest began: the title stays paused.
+        if (event.user.code == TickTimerId && !WindowAtRest())
             WriteFrameRateTitle();
         return;
     }
@@ -197,6 +238,12 @@ void HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         HandleWindowChange(event.window);
         break;
+    case SDL_SYSWMEVENT: {
+        bool covered = false;
+        if (event.syswm.msg != nullptr && TakeWindowCover(*event.syswm.msg, covered))
+            windowRest.covered = covered;
+        break;
+    }
     default:
         break;
     }

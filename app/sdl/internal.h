@@ -19,9 +19,33 @@ extern SDL_GLContext renderGlContext;
 // The one-second tick, 0 while none runs.
 extern SDL_TimerID tickTimer;
 
+// Why the window shows nothing now: minimised, unmapped (another desktop,
+// say), or covered whole by other windows. While any of them holds, the loop
+// draws nothing and waits for events (WindowAtRest).
+struct WindowRest {
+    bool minimised;
+    bool hidden;
+    bool covered;
+};
+extern WindowRest windowRest;
+bool WindowAtRest();
+// The window's outer size, where the window manager told its frame only
+// after the window was shown: each window event tries again, and the first
+// tick (lastTry) for the last time.
+void FitPendingOuterSize(bool lastTry);
+
+// The loop's side of a rest: the tick stopped and the paused title shown,
+// then, on waking, the title and the tick as at the start, frames counted
+// afresh.
+void BeginRest();
+void EndRest();
+
 // The loop alone, on a window that is already open: at most one event per
 // pass, a frame only in a pass that found none, Escape looked at after the
-// frame. Ends on the quit event or on Escape.
+// frame. Ends on the quit event or on Escape. While the window is at rest
+// it waits for events instead, draws nothing and looks at Escape after each
+// event; the clock leaves out the time at rest, so the shape goes on where
+// it stopped.
 void RunFrameLoop();
 
 // The one-second tick. SDL runs its timers on a thread of their own, so the

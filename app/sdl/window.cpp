@@ -6,10 +6,13 @@
 #include "app/sdl/display_errors.h"
 #include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/window_cover.h"
 #include "app/sdl/window_icon.h"
+#include "app/sdl/window_placement.h"
 #include "core/platform.h"
 #include "render/scene.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -94,17 +97,37 @@ bool DisplayModeAvailable(int32_t width, int32_t height) {
     return SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr;
 }
 
+// A window no larger than what the screen offers (its usable part, less the
+// panels where the window manager says so): on a 640 x 480 screen the whole
+// window shows, frame and all once FitOuterSize has taken the frame off.
+// Unknown, the size stays.
+void FitToScreen(int32_t& width, int32_t& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+}
+
 // SDL sizes the inside of a window, Windows the outside. Once the window
 // manager has told the frame's size, shrink the inside so that the frame
 // comes to the size asked for. Without a window manager there is no frame.
-void FitOuterSize(int32_t width, int32_t height) {
+// True once done (or when SDL cannot tell a frame at all).
+bool FitOuterSize(int32_t width, int32_t height) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(renderWindow, &top, &left, &bottom, &right) != 0)
-        return;
+        return true;
     if (top + left + bottom + right == 0)
-        return;
+        return false;
     SDL_SetWindowSize(renderWindow, width - left - right, height - top - bottom);
+    return true;
 }
+
+// A window manager may tell the frame only after the window is shown
+// (openbox does): the outer size still to come, tried again as events
+// arrive until the first tick.
+bool outerSizePending;
+int32_t pendingWidth, pendingHeight;
 
 // The icon task bars and switchers show. The surface only borrows the
 // pixels; SDL copies them into the window's property.
@@ -213,6 +236,8 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
         fullscreen = false;
     }
 
+    if (!fullscreen)
+        FitToScreen(width, height);
     AskForPixelFormat(colourBits);
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
@@ -220,7 +245,11 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     renderGlContext = nullptr;
     KeepDisplayRefusals();
     KeepDriverMessages();
-    renderWindow = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
+    // Where the window manager puts it, as it does any new window: three
+    // pictures opened at once are three windows side by side, not one
+    // exactly over another at the corner.
+    renderWindow = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, flags);
     if (renderWindow == nullptr) {
         failure = Describe("Unable to create an OpenGL window");
     } else {
@@ -254,15 +283,23 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
 
     StartTickTimer();
     SetWindowIcon();
+    WatchWindowCover(renderWindow);
+    LeavePlacementToWindowManager(renderWindow);
     SDL_ShowWindow(renderWindow);
     SDL_RaiseWindow(renderWindow);
-    if (!fullscreen)
-        FitOuterSize(width, height);
+    outerSizePending = !fullscreen && !FitOuterSize(width, height);
+    pendingWidth = width;
+    pendingHeight = height;
     // Last, with the context current: the projection is set for the size
-    // asked for until the next size change arrives.
+    // asked for (fitted to the screen) until the next size change arrives.
     ResizeScene(width, height);
     InitScene(picturePath);
     return true;
+}
+
+void FitPendingOuterSize(bool lastTry) {
+    if (outerSizePending)
+        outerSizePending = !FitOuterSize(pendingWidth, pendingHeight) && !lastTry;
 }
 
 void CloseRenderWindow(bool fullscreen) {
@@ -271,6 +308,7 @@ void CloseRenderWindow(bool fullscreen) {
             SDL_SetWindowFullscreen(renderWindow, 0);
         SDL_ShowCursor(SDL_ENABLE);
     }
+    outerSizePending = false;
     if (SDL_GL_MakeCurrent(renderWindow, nullptr) != 0)
         ShowShellError(Describe("Unable to release the OpenGL context", releaseText));
     // SDL says nothing of failed releases below, so there is nothing to show.

@@ -77,7 +77,11 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
         (std::vector<CapturedMessage>{
             {"The display has no 100000 x 100000 mode for fullscreen; a window instead", "Error",
              ErrorBox},
-            {"Unable to create an OpenGL window (SDL: Window is too large.)", "Error", ErrorBox},
+            // The window instead, fitted to the screen, which the dummy
+            // driver makes without GL.
+            {"Unable to create an OpenGL window (SDL: OpenGL support is either not configured in "
+             "SDL or not available in current SDL video driver (dummy) or platform)",
+             "Error", ErrorBox},
         }));
 }
 
@@ -122,9 +126,11 @@ class RenderWindow : public ::testing::Test {
 // its GL, the format asked for and looked at, the tick, the window shown and
 // raised and fitted to its outer size, then the projection and the scene.
 const std::vector<std::string> OpeningCalls = {
-    "SDL_InitSubSystem(0x21)",                                  // video | timer
-    "SDL_ShowCursor(0)",                                        // SDL_DISABLE
-    "SDL_CreateWindow(Quorrelin by Orbelund,0,0,800,600,0x2A)", // GL | hidden | resizable
+    "SDL_InitSubSystem(0x21)", // video | timer
+    "SDL_ShowCursor(0)",       // SDL_DISABLE
+    "SDL_GetDisplayUsableBounds(0)",
+    // Placed by the window manager; GL | hidden | resizable.
+    "SDL_CreateWindow(Quorrelin by Orbelund,undefined,undefined,800,600,0x2A)",
     "SDL_GL_CreateContext(window)",
     "SDL_GL_MakeCurrent(window,context)",
     "SDL_AddTimer(1000)",
@@ -207,6 +213,93 @@ TEST_F(RenderWindow, TheOuterSizeIsFittedToTheFrame) {
     }
 }
 
+SDL_Event Exposed() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    return event;
+}
+
+std::vector<std::string> SizesSet(const std::vector<std::string>& calls) {
+    std::vector<std::string> sized;
+    for (const std::string& call : calls)
+        if (call.rfind("SDL_SetWindowSize", 0) == 0)
+            sized.push_back(call);
+    return sized;
+}
+
+// A frame told only after the window is shown (as openbox tells it) is
+// taken off at the next window event, once; told after the first tick, it
+// is left alone (the user may have sized the window by then).
+TEST_F(RenderWindow, AFrameToldLateIsTakenOffUntilTheFirstTick) {
+    for (const bool beforeTick : {true, false}) {
+        SCOPED_TRACE(beforeTick ? "told before the tick" : "told after the tick");
+        Record();
+        sdl->top = sdl->left = sdl->bottom = sdl->right = 0;
+        ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+        HandleWindowEvent(Exposed());
+        if (!beforeTick)
+            HandleWindowEvent(MakeTickEvent(TickTimerId));
+        sdl->top = 24;
+        sdl->left = 3;
+        sdl->bottom = 5;
+        sdl->right = 7;
+        HandleWindowEvent(Exposed());
+        HandleWindowEvent(Exposed());
+        if (beforeTick)
+            EXPECT_THAT(SizesSet(sdl->calls), ElementsAre("SDL_SetWindowSize(window,790,571)"));
+        else
+            EXPECT_THAT(SizesSet(sdl->calls), IsEmpty());
+        CloseRenderWindow(false);
+    }
+}
+
+// On a screen smaller than the window, the window comes to the screen's
+// usable size, outside; the scene's first projection is for that size.
+struct ScreenCase {
+    const char* name;
+    bool told;
+    int width, height;
+    const char* made;
+    const char* sizeSet;
+    const char* projection;
+};
+
+TEST_F(RenderWindow, TheWindowFitsASmallerScreen) {
+    const ScreenCase cases[] = {
+        {"larger", true, 1280, 1024, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+        {"the same", true, 800, 600, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+        {"640 x 480", true, 640, 480, "640,480", "SDL_SetWindowSize(window,630,451)",
+         "ResizeScene(640,480)"},
+        {"narrow, a panel's height less", true, 600, 720, "600,600",
+         "SDL_SetWindowSize(window,590,571)", "ResizeScene(600,600)"},
+        {"unknown", false, 0, 0, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+    };
+    for (const ScreenCase& screen : cases) {
+        SCOPED_TRACE(screen.name);
+        Record();
+        sdl->screenTold = screen.told;
+        sdl->screenWidth = screen.width;
+        sdl->screenHeight = screen.height;
+
+        ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+
+        std::vector<std::string> sizes;
+        for (const std::string& call : sdl->calls)
+            if (call.rfind("SDL_CreateWindow", 0) == 0 || call.rfind("SDL_SetWindowSize", 0) == 0 ||
+                call.rfind("ResizeScene", 0) == 0)
+                sizes.push_back(call);
+        EXPECT_THAT(sizes,
+                    ElementsAre("SDL_CreateWindow(Quorrelin by Orbelund,undefined,undefined," +
+                                    std::string(screen.made) + ",0x2A)",
+                                screen.sizeSet, screen.projection));
+        CloseRenderWindow(false);
+    }
+}
+
 // What the context reports decides: a back buffer, 16 depth bits or more and
 // a stencil bit or more, as the drawing needs; else all is released before
 // the message.
@@ -243,7 +336,7 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
             std::string(format.doubleBuffer != 0 ? "a back buffer" : "no back buffer") + ", " +
             std::to_string(format.depthBits) + " depth bits, " +
             std::to_string(format.stencilBits) + " stencil bits)";
-        std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 5);
+        std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 6);
         expected.insert(expected.end(),
                         {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
                          "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)",

@@ -25,6 +25,7 @@ class SdlShellTest : public ::testing::Test {
         escapePressed = false;
         frameCount = 0;
         elapsedTime = 0;
+        windowRest = {};
         ResetFakeScene();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }

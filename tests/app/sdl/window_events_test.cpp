@@ -1,5 +1,6 @@
 #include "app/sdl/internal.h"
 #include "tests/app/sdl/sdl_fixture.h"
+#include "tests/app/sdl/visibility_event.h"
 
 #include <string>
 #include <utility>
@@ -104,6 +105,41 @@ TEST_F(WindowEvents, SizeChangesReachTheSceneWithTheDrawableSize) {
     EXPECT_EQ(fakeScene.resizes, (std::vector<Size>{{640, 480}, {0, 0}, {640, 480}}));
 }
 
+// Minimised, unmapped or covered whole, the window is at rest until each of
+// them is undone: restored or maximised, shown, uncovered (a part showing is
+// no rest).
+TEST_F(WindowEvents, TheWindowIsAtRestWhileMinimisedHiddenOrCoveredWhole) {
+    struct Step {
+        SDL_Event event;
+        bool atRest;
+    };
+    const Step steps[] = {
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), false},
+        {WindowChange(SDL_WINDOWEVENT_HIDDEN), true},
+        {WindowChange(SDL_WINDOWEVENT_EXPOSED), true},
+        {WindowChange(SDL_WINDOWEVENT_SHOWN), false},
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_MAXIMIZED), false},
+        // Minimised and unmapped: mapped again, it is still minimised.
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_HIDDEN), true},
+        {WindowChange(SDL_WINDOWEVENT_SHOWN), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), false},
+        {Visibility(Covered::Whole), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), true},
+        {Visibility(Covered::Part), false},
+        {Visibility(Covered::Whole), true},
+        {Visibility(Covered::None), false},
+    };
+    int step = 0;
+    for (const Step& s : steps) {
+        HandleWindowEvent(s.event);
+        EXPECT_EQ(WindowAtRest(), s.atRest) << "after step " << step;
+        ++step;
+    }
+}
+
 TEST_F(WindowEvents, TickWritesTheFrameRateAndStartsCountingAfresh) {
     struct TickCase {
         int32_t frames;
@@ -121,6 +157,20 @@ TEST_F(WindowEvents, TickWritesTheFrameRateAndStartsCountingAfresh) {
         EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), c.title);
         EXPECT_EQ(frameCount, 0);
     }
+}
+
+TEST_F(WindowEvents, ATickAtRestLeavesThePausedTitle) {
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MINIMIZED));
+    BeginRest();
+    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [paused]");
+    frameCount = 7;
+    HandleWindowEvent(MakeTickEvent(TickTimerId));
+    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [paused]");
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_RESTORED));
+    EndRest();
+    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund");
+    EXPECT_EQ(frameCount, 0);
+    EXPECT_NE(tickTimer, 0);
 }
 
 TEST_F(WindowEvents, ATickOfAnotherTimerChangesNothing) {
