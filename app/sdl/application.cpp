@@ -4,6 +4,7 @@
 #include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "core/state.h"
 #include "render/scene.h"
 
@@ -55,7 +56,7 @@ void RunFrameLoop() {
         frameCount = frameCount + 1;
         AdvanceFrameClock(startTick, SDL_GetTicks());
         DrawScene();
-        SDL_GL_SwapWindow(renderWindow);
+        SDL_GL_SwapWindow(sdlShell.window);
         if (TakeEscapeRequest())
             quit = true;
         else

@@ -6,6 +6,7 @@
 #include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "app/sdl/window_cover.h"
 #include "core/counted_string.h"
 #include "core/state.h"
@@ -51,15 +52,11 @@ int32_t FunctionKey(SDL_Keycode key) {
     return NoVirtualKey;
 }
 
-uint32_t tickEventType;
-// Set by the timer thread when it posts a tick, cleared by the loop.
-SDL_atomic_t tickWaiting;
-
 uint32_t PostTick(uint32_t interval, void*) {
-    if (SDL_AtomicCAS(&tickWaiting, 0, 1)) {
+    if (SDL_AtomicCAS(&sdlShell.tickWaiting, 0, 1)) {
         SDL_Event event = MakeTickEvent(TickTimerId);
         if (SDL_PushEvent(&event) != 1)
-            SDL_AtomicSet(&tickWaiting, 0);
+            SDL_AtomicSet(&sdlShell.tickWaiting, 0);
     }
     return interval;
 }
@@ -67,13 +64,13 @@ uint32_t PostTick(uint32_t interval, void*) {
 // The tick's work: the frame rate of the last second into the window title,
 // and counting afresh.
 void WriteFrameRateTitle() {
-    SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
+    SDL_SetWindowTitle(sdlShell.window, TakeFrameRateTitle());
 }
 
 void WriteTitle(const CountedString& title) {
     char text[256];
     CopyToBuffer(title, text);
-    SDL_SetWindowTitle(renderWindow, text);
+    SDL_SetWindowTitle(sdlShell.window, text);
 }
 
 // The desktop's size and back, as Linux programs do on F11 and Alt+Enter.
@@ -82,8 +79,8 @@ void WriteTitle(const CountedString& title) {
 void ToggleFullscreen(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0)
         return;
-    const bool fullscreen = (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(renderWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullscreen = (SDL_GetWindowFlags(sdlShell.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(sdlShell.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -106,7 +103,7 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void ResizeToDrawable() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(renderWindow, &width, &height);
+    SDL_GL_GetDrawableSize(sdlShell.window, &width, &height);
     ResizeScene(width, height);
 }
 
@@ -117,22 +114,22 @@ void HandleWindowChange(const SDL_WindowEvent& change) {
         ResizeToDrawable();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        windowRest.minimised = false;
+        sdlShell.rest.minimised = false;
         ResizeToDrawable();
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-        windowRest.minimised = false;
+        sdlShell.rest.minimised = false;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        windowRest.minimised = true;
+        sdlShell.rest.minimised = true;
         // Windows reports a minimised window as 0 by 0; SDL keeps the old size.
         ResizeScene(0, 0);
         break;
     case SDL_WINDOWEVENT_HIDDEN:
-        windowRest.hidden = true;
+        sdlShell.rest.hidden = true;
         break;
     case SDL_WINDOWEVENT_SHOWN:
-        windowRest.hidden = false;
+        sdlShell.rest.hidden = false;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostQuitEvent();
@@ -168,10 +165,8 @@ bool IsSystemKey(SDL_Keycode key, uint16_t modifiers) {
     return key == SDLK_LALT || key == SDLK_RALT || (modifiers & KMOD_ALT) != 0;
 }
 
-WindowRest windowRest;
-
 bool WindowAtRest() {
-    return windowRest.minimised || windowRest.hidden || windowRest.covered;
+    return sdlShell.rest.minimised || sdlShell.rest.hidden || sdlShell.rest.covered;
 }
 
 void BeginRest() {
@@ -186,31 +181,31 @@ void EndRest() {
 }
 
 uint32_t TickEventType() {
-    return tickEventType;
+    return sdlShell.tickEventType;
 }
 
 SDL_Event MakeTickEvent(int32_t timerId) {
     SDL_Event event{};
-    event.type = tickEventType;
+    event.type = sdlShell.tickEventType;
     event.user.code = timerId;
     return event;
 }
 
 void StartTickTimer() {
-    if (tickEventType == 0)
-        tickEventType = SDL_RegisterEvents(1);
-    SDL_AtomicSet(&tickWaiting, 0);
-    tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
+    if (sdlShell.tickEventType == 0)
+        sdlShell.tickEventType = SDL_RegisterEvents(1);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
+    sdlShell.tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
 }
 
 void StopTickTimer() {
-    if (tickTimer != 0)
-        SDL_RemoveTimer(tickTimer);
-    tickTimer = 0;
+    if (sdlShell.tickTimer != 0)
+        SDL_RemoveTimer(sdlShell.tickTimer);
+    sdlShell.tickTimer = 0;
 }
 
 void TickHandled() {
-    SDL_AtomicSet(&tickWaiting, 0);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
 }
 
 void PostQuitEvent() {
@@ -241,7 +236,7 @@ void HandleWindowEvent(const SDL_Event& event) {
     case SDL_SYSWMEVENT: {
         bool covered = false;
         if (event.syswm.msg != nullptr && TakeWindowCover(*event.syswm.msg, covered))
-            windowRest.covered = covered;
+            sdlShell.rest.covered = covered;
         break;
     }
     default:

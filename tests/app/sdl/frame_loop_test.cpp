@@ -1,5 +1,6 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "tests/app/sdl/sdl_fixture.h"
 #include "tests/app/sdl/visibility_event.h"
 
@@ -83,7 +84,7 @@ TEST_F(FrameLoop, DrawsOnlyWhenNoEventWaitsAndHandlesOneEventPerPass) {
     EXPECT_EQ(fakeScene.resizes.size(), 3u);
     EXPECT_EQ(queueEmptyAtFrame, (std::vector<bool>{true, true, true, true}));
     // The tick after frame 1 counted that one frame and started afresh.
-    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [1 FPS]");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [1 FPS]");
     EXPECT_EQ(frameCountAtFrame, (std::vector<int32_t>{1, 1, 2, 3}));
 }
 
@@ -97,8 +98,8 @@ TEST_F(FrameLoop, AtRestNothingIsDrawnTheTitleSaysPausedAndEscapeEndsTheLoop) {
     for (const SDL_Event& rest : rests) {
         SCOPED_TRACE(testing::Message() << "rest " << (&rest - rests));
         ResetFakeScene();
-        windowRest = {};
-        SDL_SetWindowTitle(renderWindow, "Quorrelin by Orbelund");
+        sdlShell.rest = {};
+        SDL_SetWindowTitle(sdlShell.window, "Quorrelin by Orbelund");
         fakeScene.onDraw = [&] {
             if (fakeScene.framesDrawn == 2) {
                 Post(rest);
@@ -109,8 +110,8 @@ TEST_F(FrameLoop, AtRestNothingIsDrawnTheTitleSaysPausedAndEscapeEndsTheLoop) {
         };
         RunFrameLoop();
         EXPECT_EQ(fakeScene.framesDrawn, 2);
-        EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [paused]");
-        EXPECT_EQ(tickTimer, 0);
+        EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [paused]");
+        EXPECT_EQ(sdlShell.tickTimer, 0);
     }
 }
 
@@ -140,8 +141,8 @@ TEST_F(FrameLoop, RestoredTheClockGoesOnWhereItStopped) {
         if (fakeScene.framesDrawn == 4) {
             afterRest = elapsedTime;
             framesAfterRest = frameCount;
-            titleAfterRest = SDL_GetWindowTitle(renderWindow);
-            tickRunning = tickTimer != 0;
+            titleAfterRest = SDL_GetWindowTitle(sdlShell.window);
+            tickRunning = sdlShell.tickTimer != 0;
             Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
         }
     };

@@ -1,9 +1,12 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/reporter.h"
+#include "app/sdl/shell_state.h"
 
 #include "core/state.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/message_text.h"
 #include "tests/app/sdl/open_failure_fixture.h"
 #include "tests/app/sdl/sdl_recorder.h"
 
@@ -39,10 +42,9 @@ TEST_F(RenderWindowFailure, WithoutVideoOnlyThatIsShownAndNothingIsReleased) {
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     // The driver the user named, and SDL's own reason.
     EXPECT_EQ(capturedMessages,
-              (std::vector<CapturedMessage>{
-                  {"SDL cannot start the video driver \"no-such-driver\" named by "
-                   "SDL_VIDEODRIVER (SDL: no-such-driver not available)",
-                   "Error", ErrorBox}}));
+              (std::vector<CapturedMessage>{{Text(MessageId::VideoDriverNotStarted,
+                                                  "no-such-driver", "no-such-driver not available"),
+                                             "Error", ErrorBox}}));
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -57,12 +59,12 @@ TEST_F(RenderWindowFailure, WithoutAGlWindowAllIsReleasedBeforeTheMessage) {
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(capturedMessages,
               (std::vector<CapturedMessage>{
-                  {"Unable to create an OpenGL window (SDL: OpenGL support is either not "
-                   "configured in SDL or not available in current SDL video driver (dummy) or "
-                   "platform)",
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
+                        "OpenGL support is either not configured in SDL or not available in "
+                        "current SDL video driver (dummy) or platform"),
                    "Error", ErrorBox}}));
     EXPECT_FALSE(capturedVideoUp);
-    EXPECT_EQ(tickTimer, 0);
+    EXPECT_EQ(sdlShell.tickTimer, 0);
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -72,17 +74,16 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
     // The dummy display has one mode, 1024 by 768; nothing comes close to a
     // screen this large.
     EXPECT_FALSE(OpenRenderWindow(100000, 100000, true, 32));
-    EXPECT_EQ(
-        capturedMessages,
-        (std::vector<CapturedMessage>{
-            {"The display has no 100000 x 100000 mode for fullscreen; a window instead", "Error",
-             ErrorBox},
-            // The window instead, fitted to the screen, which the dummy
-            // driver makes without GL.
-            {"Unable to create an OpenGL window (SDL: OpenGL support is either not configured in "
-             "SDL or not available in current SDL video driver (dummy) or platform)",
-             "Error", ErrorBox},
-        }));
+    EXPECT_EQ(capturedMessages,
+              (std::vector<CapturedMessage>{
+                  {Text(MessageId::NoFullscreenMode, 100000, 100000), "Error", ErrorBox},
+                  // The window instead, fitted to the screen, which the
+                  // dummy driver makes without GL.
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
+                        "OpenGL support is either not configured in SDL or not available in "
+                        "current SDL video driver (dummy) or platform"),
+                   "Error", ErrorBox},
+              }));
 }
 
 // -- Through the recorder ------------------------------------------------------
@@ -102,9 +103,10 @@ class RenderWindow : public ::testing::Test {
     void Record() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ResetFakeScene();
-        renderWindow = nullptr;
-        renderGlContext = nullptr;
-        tickTimer = 0;
+        sdlShell.window = nullptr;
+        sdlShell.glContext = nullptr;
+        sdlShell.tickTimer = 0;
+        sdlShell.picturePath = "";
         std::memset(keyDown, 0, sizeof keyDown);
         escapePressed = false;
         windowOpenFailed = false;
@@ -159,16 +161,16 @@ TEST_F(RenderWindow, OpensInTheDemosOrderAndClosesInReverse) {
                             std::pair{SDL_GL_BLUE_SIZE, 8}, std::pair{SDL_GL_ALPHA_SIZE, 0},
                             std::pair{SDL_GL_DOUBLEBUFFER, 1}, std::pair{SDL_GL_DEPTH_SIZE, 16},
                             std::pair{SDL_GL_STENCIL_SIZE, 1}));
-    EXPECT_EQ(renderWindow, sdl->window);
-    EXPECT_EQ(renderGlContext, sdl->context);
-    EXPECT_NE(tickTimer, 0);
+    EXPECT_EQ(sdlShell.window, sdl->window);
+    EXPECT_EQ(sdlShell.glContext, sdl->context);
+    EXPECT_NE(sdlShell.tickTimer, 0);
     EXPECT_THAT(capturedMessages, IsEmpty());
     sdl->calls.clear();
 
     CloseRenderWindow(false);
 
     EXPECT_THAT(sdl->calls, ElementsAreArray(ClosingCalls));
-    EXPECT_EQ(tickTimer, 0);
+    EXPECT_EQ(sdlShell.tickTimer, 0);
     EXPECT_THAT(capturedMessages, IsEmpty());
 }
 
@@ -330,12 +332,10 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
             continue;
         }
         // What was asked for, and what the display gave.
-        const std::string refusal =
-            "The display offers no OpenGL format with a back buffer, 16 depth bits and a "
-            "stencil bit (given: " +
-            std::string(format.doubleBuffer != 0 ? "a back buffer" : "no back buffer") + ", " +
-            std::to_string(format.depthBits) + " depth bits, " +
-            std::to_string(format.stencilBits) + " stencil bits)";
+        const std::string refusal = Text(
+            MessageId::NoSuitableFormat,
+            MessageText(format.doubleBuffer != 0 ? MessageId::BackBuffer : MessageId::NoBackBuffer),
+            format.depthBits, format.stencilBits);
         std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 6);
         expected.insert(expected.end(),
                         {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
@@ -343,13 +343,13 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
                          "box(" + refusal + ")"});
         EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
         EXPECT_THAT(capturedMessages, ElementsAre(CapturedMessage{refusal, "Error", ErrorBox}));
-        EXPECT_EQ(tickTimer, 0);
+        EXPECT_EQ(sdlShell.tickTimer, 0);
     }
 }
 
 // The scene is set up with the picture main chose.
 TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
-    picturePath = "/srv/pictures/sky.bmp";
+    sdlShell.picturePath = "/srv/pictures/sky.bmp";
     ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(fakeScene.picture, "/srv/pictures/sky.bmp");
     CloseRenderWindow(false);
@@ -358,25 +358,24 @@ TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
 // Each failure releases what was made, in reverse order, before its message.
 struct OpenFailure {
     const char* failing;
-    const char* message;
+    std::string message;
     std::vector<std::string> afterFailure;
 };
 
 TEST_F(RenderWindow, EachFailureReleasesWhatWasMadeBeforeItsMessage) {
     const OpenFailure failures[] = {
         {"SDL_InitSubSystem",
-         "SDL cannot start the video driver \"dummy\" named by SDL_VIDEODRIVER (SDL: played "
-         "failure)",
+         Text(MessageId::VideoDriverNotStarted, "dummy", "played failure"),
          {}},
         {"SDL_CreateWindow",
-         "Unable to create an OpenGL window (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated), "played failure"),
          {"SDL_GL_MakeCurrent(null,null)", "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_CreateContext",
-         "Unable to create an OpenGL context (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::ContextNotCreated), "played failure"),
          {"SDL_GL_MakeCurrent(window,null)", "SDL_DestroyWindow(window)",
           "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_MakeCurrent",
-         "Unable to make the OpenGL context current (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::ContextNotCurrent), "played failure"),
          {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
           "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)"}},
     };
