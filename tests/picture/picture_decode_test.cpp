@@ -21,7 +21,7 @@ using ::testing::StartsWith;
 
 // The program's own decoders alone: the shell's reader refuses everything
 // it is handed, and no window sets a limit.
-void RefuseOther(const char*, FILE*, DecodedPicture& picture) {
+void RefuseOther(const char*, PictureKind, FILE*, DecodedPicture& picture) {
     std::snprintf(picture.reason, sizeof picture.reason, "not a picture the program can read");
 }
 int32_t NoWindow() {

@@ -29,7 +29,7 @@ using ::testing::StartsWith;
 // windowLimit.
 std::string otherPath;
 int32_t windowLimit = 0;
-void ReadOther(const char* path, FILE*, DecodedPicture& picture) {
+void ReadOther(const char* path, PictureKind, FILE*, DecodedPicture& picture) {
     otherPath = path;
     if (std::strstr(path, ".other") == nullptr) {
         std::snprintf(picture.reason, sizeof picture.reason, "no reader of the shell's takes it");
@@ -141,10 +141,10 @@ TEST_F(PreparePictureTest, AShortBmpStillShowsWithTheReadersMessage) {
 }
 
 TEST_F(PreparePictureTest, TheShellsReaderGivesWhatTheProgramDoesNotDecode) {
-    // Not BMP, PNG or JPEG by its first bytes: the shell's. Its middle
+    // No format the probe knows by its first bytes: the shell's. Its middle
     // square, 4 x 4, without the red columns at either end.
     Texels texels;
-    Prepare(Write("picture.other", "GIF89a, or any other format"), testShell, texels);
+    Prepare(Write("picture.other", "Any other format"), testShell, texels);
     ASSERT_EQ(texels.width, 4);
     ASSERT_EQ(texels.height, 4);
     for (int32_t y = 0; y < 4; ++y)
