@@ -61,7 +61,11 @@ function freeNames(text) {
   const tree = terser.AST_Node.from_mozilla_ast(parse(text, 'script'));
   tree.figure_out_scope({});
   const names = [];
-  tree.globals.each((symbol) => names.push(symbol.name));
+  // Terser 3.14 (Debian 12's Emscripten) keeps them in a Dictionary, with
+  // each; terser 5.18 (Debian 13's) in a Map, with forEach.
+  const globals = tree.globals;
+  const visit = typeof globals.each === 'function' ? globals.each : globals.forEach;
+  visit.call(globals, (symbol) => names.push(symbol.name));
   return names;
 }
 
