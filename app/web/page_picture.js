@@ -52,8 +52,12 @@
     pixelsOf: pixelsOf,
     // The picture as the bytes of background.bmp, or nothing where there
     // is none; track counts the response's bytes as they come (load_progress.js).
+    // The request is the one the HTML's preload made, as it asked for it: a
+    // cache mode of the page's own would be a second request in some
+    // browsers. The server's Cache-Control (no-cache) has the browser ask
+    // again before it reuses a picture, so a site's new one is seen.
     fetch: function (track) {
-      return fetch('background.png', { cache: 'no-cache' }).then(function (response) {
+      return fetch('background.png').then(function (response) {
         return response.ok && track(response).arrayBuffer().then(function (buffer) {
           var bytes = new Uint8Array(buffer);
           return header.bmpKind(bytes) ? bytes : decoded(bytes);

@@ -363,7 +363,8 @@ function assertShowsPicture(shots, colours, least = 200) {
 function pageFiles() {
   const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
   const named = [...html.matchAll(/\b(?:src|href)="([^":]+)"/g)].map((match) => match[1]);
-  return ['index.html', ...new Set(named), 'quorrelin.wasm'];
+  // The picture is not the page's weight, though the HTML asks for it early.
+  return [...new Set(['index.html', ...named, 'quorrelin.wasm'])].filter((name) => !name.startsWith('background.'));
 }
 
 // Lighthouse (an ECMAScript module) over url in a browser of launchBrowser's
