@@ -82,26 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double QuorrelinPictureCap() {
 }
 
 // The size a picture the browser decodes is scaled to before it is handed
-// over (QuorrelinUsePixels), so that the module never holds more pixels
+// over (as a BMP, QuorrelinDropPicture), so that the module never holds more pixels
 // than the GPU takes: within the renderer's limit on a side, the ratio kept.
 // One side per call: 0 for the width, 1 for the height.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinFittedSide(int32_t width, int32_t height,
                                                             int32_t side) {
     const BlockSize fitted = FittedBlockSize(width, height, WebGlPictureSideLimit());
     return side == 0 ? fitted.width : fitted.height;
-}
-
-// A picture the browser decoded (PNG, JPEG, WebP, GIF, the BMPs the reader
-// does not take): RGBA, top row first, in the module's memory, which the
-// page frees afterwards. 1 when it is now the picture, 0 when it is over the
-// cap (the page has said so before it got here) or the GPU took no texture
-// of it (which the renderer has said).
-extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(const uint8_t* rgba, int32_t width,
-                                                       int32_t height) {
-    uint8_t* block = BlockFromRgba(rgba, width, height);
-    if (block == nullptr)
-        return 0;
-    return UseWebGlPictureBlock(width, height, block) ? 1 : 0;
 }
 
 // Ends the demo after the frame being drawn, or the next one.

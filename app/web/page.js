@@ -226,11 +226,10 @@
       preRun: [function () {
         module.addRunDependency('background.bmp');
         picture.then(function (bytes) {
-          if (bytes) module.FS.writeFile('background.bmp', new Uint8Array(bytes));
+          if (bytes) module.FS.writeFile('background.bmp', bytes);
           module.removeRunDependency('background.bmp');
         });
       }],
-      postRun: [function () { intake.restore(module); }],
       instantiateWasm: function (imports, receive) {
         compiled
           .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })

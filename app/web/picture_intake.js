@@ -1,8 +1,9 @@
 // A picture dropped on the stage or chosen: BMPs of the kinds the program's
-// reader takes go through it, with its messages; the browser decodes every
-// other file and hands its pixels over, within the reader's cap, which the
-// module gives, and scaled to the longest side the GPU takes, which the
-// module gives too. Defines QuorrelinPictureIntake(page), which page.js calls
+// reader takes go through it, with its messages, where the module keeps
+// them whole; the browser decodes every other file (and a larger BMP),
+// within the reader's cap, which the module gives, scales it to the longest
+// side the GPU takes, which the module gives too, and its pixels go to the
+// reader as a BMP, as the page's own picture does (page_picture.js). Defines QuorrelinPictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text, error) shows the page's "Picture" message (an error
@@ -11,17 +12,16 @@
 //   page.busy(name)         a picture is being taken (a name) or done ('')
 //   page.choose, page.stage the file control and the drop target
 // and gets what the page needs of it:
-//   kept()        a promise of the last picture taken, if the reader took
-//                 it, for the next run's start in place of background.bmp
-//   restore(module) gives the module of a new run the last picture the
-//                 browser decoded, before its first frame
+//   kept()        a promise of the last picture taken, as the bytes of a
+//                 BMP, for the next run's start in place of background.bmp
 //   keeps()       the name of the picture kept or waiting, else ''
 //   takeWaiting() gives a picture that came between runs to the new run
 (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
   var header = window.QuorrelinPictureHeader;
-  var pixelsOf = window.QuorrelinPagePicture.pixelsOf;
+  var picture = window.QuorrelinPagePicture;
+  var pixelsOf = picture.pixelsOf;
 
   window.QuorrelinPictureIntake = function (page) {
     var body = document.body;
@@ -75,42 +75,47 @@
       return kind.headerSize >= 40 && module._QuorrelinReaderTakes(kind.bits, kind.compression) === 1;
     }
 
+    // The bytes of a BMP (one array, or its parts in order) through the
+    // reader, which says what is wrong with a hostile one. Kept for the
+    // next run's start as they are.
+    function giveReader(module, file, bytes) {
+      var path = '/dropped.bmp';
+      module.FS.writeFile(path, bytes);
+      // The name as a C string in the module's memory: all that ccall
+      // would do here, without its weight in the glue.
+      var name = new TextEncoder().encode(path + '\0');
+      var at = module._malloc(name.length);
+      module.HEAPU8.set(name, at);
+      var loaded = 0;
+      try {
+        loaded = module._QuorrelinDropPicture(at);
+        module._free(at);
+      } catch (error) {
+        // A fatal report ends the module; the page has already said so.
+        if (!error || error.name !== 'ExitStatus') throw error;
+      }
+      if (stillOurs(module)) module.FS.unlink(path);
+      taken(file, loaded, bytes);
+    }
+
     function readWithReader(module, file) {
-      file.arrayBuffer().then(function (bytes) {
-        if (!stillOurs(module)) return;
-        var path = '/dropped.bmp';
-        module.FS.writeFile(path, new Uint8Array(bytes));
-        // The name as a C string in the module's memory: all that ccall
-        // would do here, without its weight in the glue.
-        var name = new TextEncoder().encode(path + '\0');
-        var at = module._malloc(name.length);
-        module.HEAPU8.set(name, at);
-        var loaded = 0;
-        try {
-          loaded = module._QuorrelinDropPicture(at);
-          module._free(at);
-        } catch (error) {
-          // A fatal report ends the module; the page has already said so.
-          if (!error || error.name !== 'ExitStatus') throw error;
-        }
-        if (stillOurs(module)) module.FS.unlink(path);
-        taken(file, loaded, bytes);
+      file.arrayBuffer().then(function (buffer) {
+        if (stillOurs(module)) giveReader(module, file, new Uint8Array(buffer));
       }, function (error) { unreadable(file, error); });
     }
 
-    function handOver(module, file, pixels, width, height) {
-      var at = module._malloc(pixels.length);
-      if (!at) {
-        tooLarge(module, file, width + ' × ' + height + ' pixels');
-        return;
-      }
-      module.HEAPU8.set(pixels, at);
-      var loaded = module._QuorrelinUsePixels(at, width, height);
-      module._free(at);
-      taken(file, loaded, { pixels: pixels, width: width, height: height });
+    // Whether the module would keep a picture of the stated size whole: a
+    // larger BMP of the reader's kinds is fitted in the browser first, as a
+    // PNG is, so that the module never holds it at its full size. A size
+    // the header cannot hold is the reader's to tell.
+    function keptWhole(module, size) {
+      return !size || size[0] <= 0 || size[1] <= 0 ||
+        (module._QuorrelinFittedSide(size[0], size[1], 0) === size[0] &&
+         module._QuorrelinFittedSide(size[0], size[1], 1) === size[1]);
     }
 
-    function decodeInBrowser(module, file) {
+    // otherwise(), where given, takes a file the browser cannot decode.
+    function decodeInBrowser(module, file, otherwise) {
       createImageBitmap(file).then(function (bitmap) {
         if (!stillOurs(module)) return;
         var width = bitmap.width;
@@ -126,9 +131,15 @@
         var fittedHeight = module._QuorrelinFittedSide(width, height, 1);
         var pixels = pixelsOf(bitmap, fittedWidth, fittedHeight);
         bitmap.close();
-        handOver(module, file, pixels, fittedWidth, fittedHeight);
+        // Through the reader as the page's own picture goes: the module
+        // reads the pixels once, into the block it keeps.
+        giveReader(module, file, picture.bmpOf(pixels, fittedWidth, fittedHeight));
       }, function () {
         if (!stillOurs(module)) return;
+        if (otherwise) {
+          otherwise();
+          return;
+        }
         // A file that can no longer be read is not a file of the wrong kind.
         file.slice(0, 1).arrayBuffer().then(function () {
           refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
@@ -154,7 +165,8 @@
         if (size && size[0] > 0 && size[1] > 0 && !module._QuorrelinPictureFits(size[0], size[1])) {
           tooLarge(module, file, size[0] + ' × ' + size[1] + ' pixels');
         } else if (readerTakes(module, bytes)) {
-          readWithReader(module, file);
+          if (keptWhole(module, size)) readWithReader(module, file);
+          else decodeInBrowser(module, file, function () { readWithReader(module, file); });
         } else if (file.size > module._QuorrelinPictureCap()) {
           tooLarge(module, file, Math.ceil(file.size / 1048576) + ' MiB');
         } else {
@@ -193,13 +205,7 @@
     });
 
     return {
-      kept: function () {
-        return kept && !kept.file.pixels ? Promise.resolve(kept.file) : null;
-      },
-      restore: function (module) {
-        var picture = kept && kept.file;
-        if (picture && picture.pixels) handOver(module, kept, picture.pixels, picture.width, picture.height);
-      },
+      kept: function () { return kept ? Promise.resolve(kept.file) : null; },
       keeps: function () { return waiting ? waiting.name : kept ? kept.name : ''; },
       takeWaiting: function () {
         if (waiting) usePicture(waiting);

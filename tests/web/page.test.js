@@ -350,9 +350,13 @@ describe('the page opened straight from the file system', () => {
     assert.equal(shown.canvas, false, 'the canvas is still shown');
     assert.match(shown.text, /http:\/\/127\.0\.0\.1:\d+\//);
     assert.match(shown.text, /http\.server|run-demo\.sh --web/);
-    // Nothing was asked of the file system that the browser would refuse.
+    // Nothing was asked of the file system that the browser would refuse
+    // but the module and the picture the HTML preloads, which it names
+    // for a served page (Chromium says it refused them, Firefox does not).
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
-    assert.deepEqual(problems, []);
+    const preloadRefused = /^console error: (Access to link element resource at 'file:\/\/[^']*\/(quorrelin\.wasm|background\.png)' .* blocked by CORS policy|Failed to load resource: net::ERR_FAILED$)/;
+    assert.deepEqual(problems.filter((problem) => !preloadRefused.test(problem)), []);
+    assert.ok(problems.filter((problem) => /ERR_FAILED/.test(problem)).length <= 2, JSON.stringify(problems));
     await page.close();
   });
 });
