@@ -262,7 +262,11 @@ describe('the page with JavaScript off', () => {
     const shown = await page.evaluate(() => ({
       state: document.body.dataset.state,
       main: document.querySelector('main').innerText.replace(/\s+/g, ' ').trim(),
+      // A bar has no text of its own: it shows, or not, by its boxes.
+      bar: document.getElementById('progress').getClientRects().length > 0 &&
+           getComputedStyle(document.getElementById('progress')).visibility === 'visible',
     }));
+    assert.equal(shown.bar, false, 'a progress bar beside the message');
     assert.equal(shown.state, undefined, 'the page\'s script ran');
     assert.equal(shown.main, 'Quorrelin a still picture seen through the tumbling silhouette of a tube ' +
                              'Quorrelin by Orbelund The demo needs JavaScript and WebAssembly.');

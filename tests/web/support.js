@@ -382,6 +382,7 @@ async function lighthouseReport(browser, url, form, categories) {
 module.exports = {
   lighthouseReport,
   pageDir,
+  repoRoot,
   servePage,
   browserName,
   findChromium,
