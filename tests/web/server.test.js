@@ -87,6 +87,8 @@ describe('the page\'s server', () => {
       assert.equal(response.status, 200);
       assert.equal(response.headers['content-type'], type);
       assert.equal(response.headers['x-content-type-options'], 'nosniff');
+      // No other site frames the page (its HTML's own policy cannot say so).
+      assert.equal(response.headers['content-security-policy'], "frame-ancestors 'self'");
       assert.ok(response.body.equals(fs.readFileSync(path.join(web.pageDir, file))), `/${name} is not ${file}`);
     });
   }
