@@ -291,6 +291,11 @@
         if (running && !ended) say(RunningWords);
       }
     },
+    // Said in the polite status line, so that a screen reader's user who
+    // gave a picture hears that it is shown, not only "Reading…".
+    shown: function (name) {
+      if (running && !ended) say('"' + name + '" is shown. ' + RunningWords);
+    },
     choose: choose,
     stage: stage
   });

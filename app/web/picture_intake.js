@@ -1,4 +1,4 @@
-// A picture dropped on the stage or chosen: BMPs of the kinds the program's
+// A picture dropped on the page or chosen: BMPs of the kinds the program's
 // reader takes go through it, with its messages, where the module keeps
 // them whole; the browser decodes every other file (and a larger BMP),
 // within the reader's cap, which the module gives, scales it to the longest
@@ -10,6 +10,7 @@
 //                           unless error is false)
 //   page.waiting(name)      says that a picture waits for the next run
 //   page.busy(name)         a picture is being taken (a name) or done ('')
+//   page.shown(name)        says that the picture taken is now shown
 //   page.choose, page.stage the file control and the drop target
 // and gets what the page needs of it:
 //   kept()        a promise of the last picture taken, as the bytes of a
@@ -38,7 +39,9 @@
     function taken(file, loaded, keep) {
       page.busy('');
       body.dataset.dropped = loaded ? 'loaded' : 'refused';
-      if (loaded) kept = { name: file.name, file: keep };
+      if (!loaded) return;
+      kept = { name: file.name, file: keep };
+      page.shown(file.name);
     }
     function capMiB(module) { return Math.floor(module._QuorrelinPictureCap() / 1048576); }
     function tooLarge(module, file, what) {
@@ -190,13 +193,14 @@
       // The same file chosen again is a new choice.
       page.choose.value = '';
     });
-    // Anywhere on the page a dropped file must not replace the page itself.
+    // A picture dropped anywhere on the page is taken, as on the canvas,
+    // rather than left to replace the page itself or ignored without a word.
     window.addEventListener('dragover', function (event) { event.preventDefault(); });
-    window.addEventListener('drop', function (event) { event.preventDefault(); });
     var stage = page.stage;
     stage.addEventListener('dragenter', function () { stage.classList.add('dropping'); });
     stage.addEventListener('dragleave', function () { stage.classList.remove('dropping'); });
-    stage.addEventListener('drop', function (event) {
+    window.addEventListener('drop', function (event) {
+      event.preventDefault();
       stage.classList.remove('dropping');
       var transfer = event.dataTransfer;
       if (!transfer) return;

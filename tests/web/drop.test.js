@@ -103,9 +103,9 @@ async function showsPicture(page, colours) {
   web.assertShowsPicture(await web.framesOverTime(page, 6), colours);
 }
 
-async function drop(page, name, bytes) {
+async function drop(page, name, bytes, target) {
   await page.evaluate(() => delete document.body.dataset.dropped);
-  await web.dropFile(page, name, bytes);
+  await web.dropFile(page, name, bytes, 'image/bmp', target);
 }
 
 function dropOutcome(page) {
@@ -125,12 +125,28 @@ describe('pictures dropped onto the canvas', () => {
     await server?.close();
   });
 
-  it('a valid 24-bit picture replaces the one from background.png', async () => {
+  it('a valid 24-bit picture replaces the one from background.png, and the status says so politely', async () => {
     await showsPicture(page, web.quadrantColours);
     await drop(page, 'mine.bmp', droppedPicture(96));
     assert.equal(await dropOutcome(page), 'loaded');
     await showsPicture(page, droppedColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+    assert.deepEqual(await page.evaluate(() => {
+      const status = document.getElementById('status');
+      return [status.getAttribute('role'), status.textContent];
+    }), ['status', '"mine.bmp" is shown. Stop or Escape stops the demo.']);
+  });
+
+  // Dropped beside the canvas, a picture is taken all the same: on the
+  // words that ask for it, the caption, the status line; the last one
+  // dropped is the one that stays for the tests after.
+  it('a picture dropped on the words beside the canvas, the caption or the status line is taken as on the canvas', async () => {
+    for (const [target, bytes, colours] of [['picture-hint', web.quadrantPicture(64), web.quadrantColours],
+      ['caption', web.quadrantPicture(64), web.quadrantColours], ['status', droppedPicture(96), droppedColours]]) {
+      await drop(page, `on-${target}.bmp`, bytes, target);
+      assert.equal(await dropOutcome(page), 'loaded', target);
+      await showsPicture(page, colours);
+    }
   });
 
   for (const testCase of [...refused, ...told]) {

@@ -302,18 +302,19 @@ async function dismissMessage(page) {
   }, {}, shown);
 }
 
-// Drops a file onto the canvas as a user's drag from the desktop would.
-function dropFile(page, name, bytes, type = 'image/bmp') {
-  return page.evaluate((fileName, base64, fileType) => {
+// Drops a file onto the canvas (or the element of that id) as a user's
+// drag from the desktop would.
+function dropFile(page, name, bytes, type = 'image/bmp', target = 'canvas') {
+  return page.evaluate((fileName, base64, fileType, targetId) => {
     const raw = atob(base64);
     const data = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
     const transfer = new DataTransfer();
     transfer.items.add(new File([data], fileName, { type: fileType }));
-    const canvas = document.getElementById('canvas');
+    const element = document.getElementById(targetId);
     for (const type of ['dragenter', 'dragover', 'drop'])
-      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, bytes.toString('base64'), type);
+      element.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, bytes.toString('base64'), type, target);
 }
 
 // A picture of four quadrants in these colours (support's quadrantColours
