@@ -4,9 +4,9 @@
 // clears its canvas. The page's runs alternate with theirs, in the same
 // browser and the same run: the time from opening to the first frame, on
 // loopback, (Chromium) on two slow links and with the CPU slowed 4 x, step
-// by step, the time inside the frame callback
-// and the frames per second with the browser's frame-rate limit off, each as
-// a ratio to the hand-written page;
+// by step, the time inside the frame callback and the frames per second
+// with the browser's frame-rate limit off, each as a ratio to the
+// hand-written page;
 // the weight against its budget; the same pixels as the hand-written page
 // with the clock held still; and the heap allocations of a frame in the
 // module. Prints a table and, given a Markdown file, puts the same figures
@@ -173,16 +173,14 @@ function holdClock() {
 // installed before the page's own script runs.
 function timeAnimationFrames() {
   const request = window.requestAnimationFrame.bind(window);
-  window.frameWork = { count: 0, milliseconds: 0, each: [] };
+  window.frameWork = { count: 0, milliseconds: 0 };
   window.requestAnimationFrame = (callback) => request((now) => {
     const start = performance.now();
     try {
       callback(now);
     } finally {
-      const took = performance.now() - start;
-      window.frameWork.milliseconds += took;
+      window.frameWork.milliseconds += performance.now() - start;
       window.frameWork.count += 1;
-      if (window.frameWork.each.length < 200000) window.frameWork.each.push(took);
     }
   });
 }
@@ -297,19 +295,11 @@ async function frameTime(server, browserName, which, seconds = 4) {
     await wait(seconds * 1000);
     const after = await read();
     const frames = after.frames - before.frames;
-    // Each callback's time is whole tenths of a millisecond (the browser's
-    // clock, coarsened): a mean of many is the figure. The slowest twentieth
-    // are left out of the trimmed one: on a shared machine those are the
-    // callbacks that another process took the core from.
-    const each = await page.evaluate((from, to) => window.frameWork.each.slice(from, to), before.work.count,
-                                     after.work.count);
-    const kept = each.sort((a, b) => a - b).slice(0, Math.max(1, Math.floor(each.length * 0.95)));
     return {
       frames,
       interval: (after.now - before.now) / frames,
       perSecond: (frames * 1000) / (after.now - before.now),
-      callback: kept.reduce((sum, one) => sum + one, 0) / kept.length,
-      callbackMean: (after.work.milliseconds - before.work.milliseconds) / (after.work.count - before.work.count),
+      callback: (after.work.milliseconds - before.work.milliseconds) / (after.work.count - before.work.count),
     };
   } finally {
     await browser.close();
@@ -504,9 +494,6 @@ async function measureBrowser(server, browserName) {
     ['opening the page to the module arrived', `${at(median(first.demo.map((t) => t.module)), 0)} ms`, '', ''],
     ['creating the WebGL 2 context: page, hand-written, bare',
      `${at(contextMs('demo'), 1)}, ${at(contextMs('hand'), 1)}, ${at(contextMs('bare'), 1)} ms`, '', ''],
-    ['frame callback, every callback counted (no twentieth left out): page / hand-written',
-     `${at(median(frames.demo.map((r) => r.callbackMean)) / median(frames.hand.map((r) => r.callbackMean)))} ` +
-     `(${at(median(frames.demo.map((r) => r.callbackMean)), 3)} / ${at(median(frames.hand.map((r) => r.callbackMean)), 3)} ms)`, '', ''],
     ['frame callback, runs: page', `${listed(frames.demo.map((r) => r.callback), 3)} ms`, '', ''],
     ['frame callback, runs: hand-written', `${listed(frames.hand.map((r) => r.callback), 3)} ms`, '', ''],
     ['frames per second, runs: page', listed(frames.demo.map((r) => r.perSecond)), '', ''],
@@ -608,9 +595,10 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   \`layout.frame_rate\` 0): frames per second, and the time spent inside
   the page's animation-frame callback, which is where the page's own work
   is; the drawing itself runs in the browser's GPU process, here in software.
-  The callback's figure is the mean of each run's callbacks but the slowest
-  twentieth, which on a shared machine are those another process took the
-  core from; the mean of every callback is given beside it.
+  A callback's own time is near the browsers' clock step (0.1 ms in
+  Chromium, 1 ms in Firefox), so the figure is the mean over every callback
+  of a run, which a few long ones (a core taken by another process, the
+  GPU process's queue full) weigh on as much as the many short ones.
 - Weight: each file compressed with gzip at level 9, as a server would send
   it, the picture not counted; and a first visit's bodies as the page's
   server sends them to a browser that takes Brotli, the PNG included
