@@ -6,10 +6,13 @@
 // unless it is larger than the module keeps; any other picture the browser
 // decodes, and its pixels, fitted, go to the program as a BMP. Bytes that
 // are no picture at all go to the reader as they are, which says so.
-// Defines QuorrelinPagePicture, which page.js and picture_intake.js use.
-(function () {
+// Exports PagePicture, which page.js and picture_intake.js use.
+import { FetchFile } from './file_fetch.js';
+import { PictureHeader } from './picture_header.js';
+
+export const PagePicture = (function () {
   'use strict';
-  var header = window.QuorrelinPictureHeader;
+  var header = PictureHeader;
 
   // No side beyond this reaches the module: the most its renderer keeps
   // of a picture (MaxPictureSide in render/webgl2/scene_webgl2.cpp), which
@@ -77,24 +80,23 @@
     return !size || (Math.abs(size[0]) <= MaxSide && Math.abs(size[1]) <= MaxSide);
   }
 
-  window.QuorrelinPagePicture = {
+  return {
     // Also the intake's, for the pictures dropped or chosen.
     pixelsOf: pixelsOf,
     bmpOf: bmpOf,
     // The picture as the bytes of background.bmp (one array, or its parts
-    // in order), or nothing where there
-    // is none; track counts the response's bytes as they come (load_progress.js).
-    // The request is the one the HTML's preload made, as it asked for it: a
-    // cache mode of the page's own would be a second request in some
-    // browsers. The server's Cache-Control (no-cache) has the browser ask
-    // again before it reuses a picture, so a site's new one is seen.
-    fetch: function (track) {
-      return fetch('background.png').then(function (response) {
-        return response.ok && track(response).arrayBuffer().then(function (buffer) {
+    // in order), or a LoadFailure that says why there is none
+    // (file_fetch.js), its bytes counted in progress (load_progress.js) as
+    // they come; retry asks the server again. The first request is the one
+    // the HTML's preload made: the server's Cache-Control (no-cache) has the
+    // browser ask again before it reuses a picture, so a site's new one is seen.
+    fetch: function (progress, retry) {
+      return FetchFile('background.png', retry, progress).then(function (file) {
+        return file.arrived(file.response.arrayBuffer()).then(function (buffer) {
           var bytes = new Uint8Array(buffer);
           return header.bmpKind(bytes) && fitsAsItIs(bytes) ? bytes : decoded(bytes);
         });
-      }).catch(function () {});
+      });
     }
   };
 })();

@@ -3,7 +3,8 @@
 // them whole; the browser decodes every other file (and a larger BMP),
 // within the reader's cap, which the module gives, scales it to the longest
 // side the GPU takes, which the module gives too, and its pixels go to the
-// reader as a BMP, as the page's own picture does (page_picture.js). Defines QuorrelinPictureIntake(page), which page.js calls
+// reader as a BMP, as the page's own picture does (page_picture.js).
+// Exports PictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text, error) shows the page's "Picture" message (an error
@@ -17,14 +18,17 @@
 //                 BMP, for the next run's start in place of background.bmp
 //   keeps()       the name of the picture kept or waiting, else ''
 //   takeWaiting() gives a picture that came between runs to the new run
-(function () {
+import { PictureHeader } from './picture_header.js';
+import { PagePicture } from './page_picture.js';
+
+export const PictureIntake = (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
-  var header = window.QuorrelinPictureHeader;
-  var picture = window.QuorrelinPagePicture;
+  var header = PictureHeader;
+  var picture = PagePicture;
   var pixelsOf = picture.pixelsOf;
 
-  window.QuorrelinPictureIntake = function (page) {
+  return function (page) {
     var body = document.body;
 
     // The picture that outlives its run, and one that came between runs.

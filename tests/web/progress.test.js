@@ -9,10 +9,12 @@
 // body, and the bar gone after the first frame, in every browser.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const chromiumOnly = web.browserName === 'chromium' ? {} : { skip: 'throttled with Chromium\'s DevTools protocol' };
 const SlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
@@ -83,29 +85,38 @@ describe('the page while it loads, on a slow link, in Chromium', chromiumOnly, (
   });
 });
 
-// The bar's own arithmetic, in a blank page with responses made here: the
-// bytes read against the size X-Decoded-Length gives where the body comes
-// compressed (Content-Length then being the smaller size on the wire).
+// The bar's own arithmetic, with the page's own fetching and counting
+// (file_fetch.js, load_progress.js) in a page of the test's, given
+// responses made there: the bytes read against the size X-Decoded-Length
+// gives where the body comes compressed (Content-Length then being the
+// smaller size on the wire).
 describe('the bar\'s count of the bytes', () => {
-  let browser, page;
+  let server, browser, page;
   before(async () => {
+    const source = (name) => fs.readFileSync(path.join(web.repoRoot, 'app', 'web', name));
+    server = await web.servePage({ 'probe.html': Buffer.from('<!DOCTYPE html><title>probe</title>'),
+                                   'file_fetch.js': source('file_fetch.js'), 'load_progress.js': source('load_progress.js') });
     browser = await web.launchBrowser();
     page = await browser.newPage();
-    await page.goto('about:blank');
-    await page.addScriptTag({ path: path.join(web.repoRoot, 'app', 'web', 'load_progress.js') });
+    await page.goto(`${server.url}probe.html`);
+    await page.addScriptTag({ type: 'module', content: "import { FetchFile } from './file_fetch.js';\n" +
+      "import { LoadProgress } from './load_progress.js';\nwindow.probe = { FetchFile, LoadProgress };" });
+    await page.waitForFunction(() => window.probe);
   });
   after(async () => {
     await browser?.close();
+    await server?.close();
   });
 
   // The bar's value after each chunk of a body of `size` bytes sent in
   // `chunks` equal parts, under these headers.
   const barAfterChunks = (headers, size, chunks) => page.evaluate(async (sent, length, parts) => {
     const bar = document.createElement('progress');
-    const progress = window.QuorrelinLoadProgress(bar, () => {});
+    const progress = window.probe.LoadProgress(bar, () => {});
     let push;
     const body = new ReadableStream({ start(controller) { push = controller; } });
-    progress.track(new Response(body, { headers: sent }));
+    window.fetch = () => Promise.resolve(new Response(body, { headers: sent }));
+    await window.probe.FetchFile('file.bin', false, progress);
     const values = [];
     for (let i = 0; i < parts; ++i) {
       push.enqueue(new Uint8Array(length / parts));
