@@ -6,7 +6,6 @@
 // the foreground with a prefix of its own, costs about a second.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -15,6 +14,8 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const doc = fs.readFileSync(path.join(web.repoRoot, 'docs', 'web.md'), 'utf8');
 const block = (language) => {
