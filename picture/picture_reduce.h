@@ -1,0 +1,51 @@
+// A picture decoded smaller than it is stored, where its format gives it
+// row by row (PNG, TIFF): each run of `reduction` rows and columns becomes
+// one pixel, so that a photo far beyond the cap is shown without the whole
+// of it ever sitting in memory. The rows go through ScaleBlock
+// (texture/picture_scale.h) a band at a time, as libjpeg's scaling does for
+// a JPEG (JpegScaleEighths).
+#pragma once
+
+#include "picture/picture_decoded.h"
+
+#include <cstdint>
+
+// The largest whole reduction that still gives each side at least wanted
+// pixels (or the whole side, where it is smaller): the decoded picture is
+// the smallest of these that loses nothing its texture shows. Sides at
+// least 1.
+int32_t RowReduction(int32_t width, int32_t height, int32_t wantedWidth, int32_t wantedHeight);
+
+// A side of side pixels at that reduction: side / reduction, rounded up.
+int32_t ReducedSide(int32_t side, int32_t reduction);
+
+// The rows a decoder gives, top row first, on their way into picture's
+// block: straight there at reduction 1, else into a band of whole runs.
+struct ReducedRows {
+    DecodedPicture* picture = nullptr;
+    int32_t width = 0; // the stored picture's
+    int32_t height = 0;
+    int32_t reduction = 1;
+    uint8_t* band = nullptr; // the program's allocator; bandRows rows of width
+    int32_t bandRows = 0;
+    int32_t filled = 0; // rows in the band
+    int32_t given = 0;  // rows given in all
+    int32_t shown = 0;  // rows of the picture's block written
+};
+
+// Starts picture's block at the reduced size. False, with nothing
+// allocated and picture.tooLarge set (width and height the stored ones),
+// where even that block exceeds the cap (PictureFitsBlock) or one run of
+// rows exceeds MaxReducedRun.
+bool StartReducedRows(ReducedRows& rows, DecodedPicture& picture, int32_t width, int32_t height,
+                      int32_t reduction);
+// Where the next row's 3 x width bytes go; RowGiven once they are there.
+uint8_t* NextRow(ReducedRows& rows);
+void RowGiven(ReducedRows& rows);
+// The band let go (also after an error); rows of the block from
+// rows.shown down are left for the caller to clear.
+void EndReducedRows(ReducedRows& rows);
+
+// The most bytes one run of a reduction's rows may take: beyond it, no
+// photo, only a header claiming millions of pixels a side.
+constexpr size_t MaxReducedRun = 64u * 1024u * 1024u;
