@@ -35,8 +35,9 @@ struct DecodedPicture {
 // Each reads the whole stream, from where it stands, and leaves it open.
 // None writes anything anywhere: their libraries' messages end up in
 // reason. maxSide, when above 0, is the side the picture is wanted at
-// most; a JPEG is then decoded as small as libjpeg may while still at
-// least that large (TextureSide's size, texture/picture_scale.h).
+// most; a JPEG is then decoded as small as libjpeg may while its middle
+// square, the part shown, is still at least that large (TextureSide's size,
+// texture/picture_scale.h).
 void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture);
 // PNG (libpng); one not interlaced is decoded row by row as small as a
 // JPEG is (RowReduction, picture_reduce.h), never whole.

@@ -102,10 +102,11 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     // picture must fit. (The probe leaves JPEG's size to this check, which
     // also meets a frame header beyond what the probe reads.)
     if (maxSide > 0) {
+        // Only the middle square is shown (MiddleSquare), at this side.
         const auto width = static_cast<int32_t>(info.image_width);
         const auto height = static_cast<int32_t>(info.image_height);
-        info.scale_num = static_cast<unsigned>(JpegScaleEighths(
-            width, height, TextureSide(width, maxSide), TextureSide(height, maxSide)));
+        const int32_t side = TextureSide(MiddleSquare(width, height).width, maxSide);
+        info.scale_num = static_cast<unsigned>(JpegScaleEighths(width, height, side, side));
         info.scale_denom = 8;
     }
     jpeg_calc_output_dimensions(&info);

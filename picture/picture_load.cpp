@@ -33,23 +33,24 @@ void KeepReaderMessage(const char* text, const char*, unsigned) {
         std::snprintf(readerMessage, sizeof readerMessage, "%s", text);
 }
 
-// The prepared picture at the size its texture is made at, within limit;
-// the larger copy is let go as soon as the smaller one exists.
+// The prepared picture as its texture is made: its middle square
+// (MiddleSquare), at a power of two within limit; the larger copy is let go
+// as soon as the smaller one exists.
 void FitPrepared(int32_t limit) {
-    const int32_t width = TextureSide(preparedWidth, limit);
-    const int32_t height = TextureSide(preparedHeight, limit);
-    if (width == preparedWidth && height == preparedHeight)
+    const BlockRect square = MiddleSquare(preparedWidth, preparedHeight);
+    const int32_t side = TextureSide(square.width, limit);
+    if (side == preparedWidth && side == preparedHeight)
         return;
-    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, preparedHeight, width, height);
+    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, square, {side, side});
     ReleaseMemory(preparedPixels);
     preparedPixels = scaled;
-    preparedWidth = width;
-    preparedHeight = height;
+    preparedWidth = side;
+    preparedHeight = side;
 }
 
 // Before the window opens neither the GL's largest texture nor the screen
 // is known: a picture is kept no larger than the largest screens show.
-constexpr int32_t PreWindowLimit = 4096;
+constexpr int32_t PreWindowLimit = ShownSideCap;
 
 // The reader reads the file already open, from its start: opened again by
 // its name, a path longer than the reader's names (255 bytes) would fail.

@@ -46,13 +46,16 @@ class PictureFormatsTest : public PictureFolderTest {
     }
 };
 
+// Upright 16 x 8 (wider than high, so that a missed quarter turn shows),
+// as the texture gets it: its middle square, 8 x 8, the quadrants in its
+// corners.
 void ExpectUprightQuadrants(const Texels& texels) {
-    ASSERT_EQ(texels.width, 16);
+    ASSERT_EQ(texels.width, 8);
     ASSERT_EQ(texels.height, 8);
-    EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], 0)) << "top left";
-    EXPECT_TRUE(Near(texels.At(12, 1), quadrantColours[1], 0)) << "top right";
-    EXPECT_TRUE(Near(texels.At(3, 6), quadrantColours[2], 0)) << "bottom left";
-    EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], 0)) << "bottom right";
+    EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], 0)) << "top left";
+    EXPECT_TRUE(Near(texels.At(6, 1), quadrantColours[1], 0)) << "top right";
+    EXPECT_TRUE(Near(texels.At(1, 6), quadrantColours[2], 0)) << "bottom left";
+    EXPECT_TRUE(Near(texels.At(6, 6), quadrantColours[3], 0)) << "bottom right";
 }
 
 TEST_F(PictureFormatsTest, EveryOrientationAFormatKeepsComesOutUpright) {
@@ -89,8 +92,8 @@ TEST_F(PictureFormatsTest, GifsShowTheirFirstImageInItsColours) {
                 marked.At(x, y)[0] = marked.At(x, y)[1] = marked.At(x, y)[2] = 0;
     Texels texels;
     Prepare(WriteGif(Path("t.gif"), marked, true, true), texels);
-    EXPECT_TRUE(Near(texels.At(12, 6), 0x000000, 0));
-    EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], 0));
+    EXPECT_TRUE(Near(texels.At(6, 6), 0x000000, 0));
+    EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], 0));
 }
 
 TEST_F(PictureFormatsTest, AnEmbeddedProfileGivesTheColoursInSrgb) {
@@ -116,8 +119,10 @@ TEST_F(PictureFormatsTest, AnEmbeddedProfileGivesTheColoursInSrgb) {
         SCOPED_TRACE(c.path);
         Texels texels;
         Prepare(c.path, texels);
-        EXPECT_TRUE(Near(texels.At(2, 4), 0x0000FF, c.tolerance)) << "red as stored";
-        EXPECT_TRUE(Near(texels.At(13, 4), 0x808080, c.tolerance)) << "grey as stored";
+        // The middle square: columns 4 to 11 of the picture's 16.
+        ASSERT_EQ(texels.width, 8);
+        EXPECT_TRUE(Near(texels.At(1, 4), 0x0000FF, c.tolerance)) << "red as stored";
+        EXPECT_TRUE(Near(texels.At(6, 4), 0x808080, c.tolerance)) << "grey as stored";
     }
 }
 

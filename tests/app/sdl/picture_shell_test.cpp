@@ -71,14 +71,14 @@ TEST_F(SdlPictureShellTest, OtherFormatsArriveUprightInTheirColours) {
         SCOPED_TRACE(name);
         Texels texels;
         Prepare(Path(name), sdlPictureShell, texels);
-        // At the nearer powers of two, as the texture is made (6 to 8); the
-        // corners keep their quadrant's colour.
-        ASSERT_EQ(texels.width, 8);
+        // Its middle 4 x 4, as the texture is made; the corners keep their
+        // quadrant's colour.
+        ASSERT_EQ(texels.width, 4);
         ASSERT_EQ(texels.height, 4);
         EXPECT_TRUE(Near(texels.At(0, 0), 0xFF0000, 0)) << "top left";
-        EXPECT_TRUE(Near(texels.At(7, 0), 0x00FF00, 0)) << "top right";
+        EXPECT_TRUE(Near(texels.At(3, 0), 0x00FF00, 0)) << "top right";
         EXPECT_TRUE(Near(texels.At(0, 3), 0x0000FF, 0)) << "bottom left";
-        EXPECT_TRUE(Near(texels.At(7, 3), 0xFFFF00, 0)) << "bottom right";
+        EXPECT_TRUE(Near(texels.At(3, 3), 0xFFFF00, 0)) << "bottom right";
     }
     EXPECT_TRUE(capturedMessages.empty());
 }
@@ -91,10 +91,11 @@ TEST_F(SdlPictureShellTest, TgaIsReadByItsNameInAnyCase) {
                          << name << (topFirst ? ", top" : ", bottom") << " row first");
             Texels texels;
             Prepare(WriteTga(Path(name), upright, topFirst), sdlPictureShell, texels);
-            ASSERT_EQ(texels.width, 16);
+            // Its middle 8 x 8.
+            ASSERT_EQ(texels.width, 8);
             ASSERT_EQ(texels.height, 8);
-            EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], 0)) << "top left";
-            EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], 0)) << "bottom right";
+            EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], 0)) << "top left";
+            EXPECT_TRUE(Near(texels.At(6, 6), quadrantColours[3], 0)) << "bottom right";
         }
     }
 }
@@ -129,12 +130,11 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
 TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen) {
     // The dummy driver's one screen is 1024 x 768: a texture of at most the
     // power of two at least its larger side, 1024, where no GL is current to
-    // say less, on either side. Before the window opens, 4096 at most; so a
-    // 2048 x 256 picture comes out at 1024 x 256 with the video started,
-    // whole without.
+    // say less. Before the window opens, 4096 at most; so a 2048 x 2048
+    // picture comes out at 1024 x 1024 with the video started, whole without.
     Rgb picture;
-    picture.width = 2048, picture.height = 256;
-    picture.pixels.assign(3 * size_t(2048) * 256, 0x40);
+    picture.width = 2048, picture.height = 2048;
+    picture.pixels.assign(3 * size_t(2048) * 2048, 0x40);
     const std::string path = WritePng(Path("wide.png"), picture, 0);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -142,11 +142,11 @@ TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen
     Prepare(path, sdlPictureShell, shown);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EQ(shown.width, 1024);
-    EXPECT_EQ(shown.height, 256);
+    EXPECT_EQ(shown.height, 1024);
     Texels unbounded;
     Prepare(path, sdlPictureShell, unbounded);
     EXPECT_EQ(unbounded.width, 2048);
-    EXPECT_EQ(unbounded.height, 256);
+    EXPECT_EQ(unbounded.height, 2048);
 }
 
 } // namespace
