@@ -96,15 +96,15 @@ void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     const auto width = static_cast<int32_t>(png_get_image_width(png, info));
     const auto height = static_cast<int32_t>(png_get_image_height(png, info));
     // Row by row, a picture is decoded as small as still gives its texture
-    // (TextureSide within maxSide) every pixel: a photo beyond the cap is
-    // then shown. The passes of an interlaced one each cross every row: it
-    // is decoded whole, and must fit whole.
+    // every pixel, and only what is shown of it kept (PlanRows): a photo
+    // beyond the cap is then shown. The passes of an interlaced one each
+    // cross every row: it is decoded whole, and must fit whole.
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    const int32_t reduction =
-        maxSide > 0 && !interlaced
-            ? RowReduction(width, height, TextureSide(width, maxSide), TextureSide(height, maxSide))
-            : 1;
-    if (!PictureFitsBlock(ReducedSide(width, reduction), ReducedSide(height, reduction))) {
+    const RowPlan plan =
+        maxSide > 0 && !interlaced ? PlanRows(width, height, maxSide) : RowPlan{1, false};
+    int32_t toWidth = 0, toHeight = 0;
+    PlannedSize(width, height, plan, toWidth, toHeight);
+    if (!PictureFitsBlock(toWidth, toHeight)) {
         png_destroy_read_struct(&png, &info, nullptr);
         picture.width = width;
         picture.height = height;
@@ -127,7 +127,7 @@ void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     png_set_gray_to_rgb(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (!StartReducedRows(rows, picture, width, height, reduction)) {
+    if (!StartReducedRows(rows, picture, width, height, plan)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return;
     }

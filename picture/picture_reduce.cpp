@@ -26,9 +26,9 @@ int32_t SideReduction(int32_t side, int32_t wanted) {
     return (side - 1) / (wanted - 1);
 }
 
-// The band's rows so far into the block: ScaleBlock brings its filled rows
-// (the band's last ones in memory, a block of them bottom row first) down
-// to the rows they make.
+// The band's rows so far into the block: ScaleBlock brings the kept
+// columns of its filled rows (the band's last ones in memory, a block of
+// them bottom row first) down to the rows they make.
 void Flush(ReducedRows& rows) {
     if (rows.filled == 0)
         return;
@@ -36,7 +36,8 @@ void Flush(ReducedRows& rows) {
     const size_t rowSize = BlockRowSize(rows.width);
     const int32_t made = ReducedSide(rows.filled, rows.reduction);
     const uint8_t* first = rows.band + rowSize * static_cast<size_t>(rows.bandRows - rows.filled);
-    uint8_t* scaled = ScaleBlock(first, rows.width, rows.filled, picture.width, made);
+    uint8_t* scaled = ScaleBlock(first, rows.width, {rows.kept.x, 0, rows.kept.width, rows.filled},
+                                 {picture.width, made});
     const size_t toRow = BlockRowSize(picture.width);
     for (int32_t y = 0; y < made; ++y)
         std::memcpy(BlockRow(picture, rows.shown + y),
@@ -44,6 +45,15 @@ void Flush(ReducedRows& rows) {
     ReleaseMemory(scaled);
     rows.shown += made;
     rows.filled = 0;
+}
+
+// The part kept of a stored picture, y its first row from the top.
+BlockRect Kept(int32_t width, int32_t height, bool square) {
+    if (!square)
+        return {0, 0, width, height};
+    // MiddleSquare counts rows from the bottom.
+    const BlockRect middle = MiddleSquare(width, height);
+    return {middle.x, height - middle.y - middle.height, middle.width, middle.height};
 }
 
 } // namespace
@@ -61,13 +71,27 @@ int32_t ReducedSide(int32_t side, int32_t reduction) {
     return static_cast<int32_t>((int64_t{side} + reduction - 1) / reduction);
 }
 
+RowPlan PlanRows(int32_t width, int32_t height, int32_t maxSide) {
+    const int32_t side = TextureSide(MiddleSquare(width, height).width, maxSide);
+    const int32_t reduction = RowReduction(width, height, side, side);
+    const bool whole =
+        PictureFitsBlock(ReducedSide(width, reduction), ReducedSide(height, reduction));
+    return {reduction, reduction > 1 || !whole};
+}
+
+void PlannedSize(int32_t width, int32_t height, RowPlan plan, int32_t& toWidth, int32_t& toHeight) {
+    const BlockRect kept = Kept(width, height, plan.square);
+    toWidth = ReducedSide(kept.width, plan.reduction);
+    toHeight = ReducedSide(kept.height, plan.reduction);
+}
+
 bool StartReducedRows(ReducedRows& rows, DecodedPicture& picture, int32_t width, int32_t height,
-                      int32_t reduction) {
+                      RowPlan plan) {
     const size_t rowSize = BlockRowSize(width);
-    const int32_t reducedWidth = ReducedSide(width, reduction);
-    const int32_t reducedHeight = ReducedSide(height, reduction);
-    if (!PictureFitsBlock(reducedWidth, reducedHeight) ||
-        rowSize > MaxReducedRun / static_cast<size_t>(reduction)) {
+    int32_t toWidth = 0, toHeight = 0;
+    PlannedSize(width, height, plan, toWidth, toHeight);
+    if (!PictureFitsBlock(toWidth, toHeight) ||
+        rowSize > MaxReducedRun / static_cast<size_t>(plan.reduction)) {
         picture.width = width;
         picture.height = height;
         picture.tooLarge = true;
@@ -77,12 +101,13 @@ bool StartReducedRows(ReducedRows& rows, DecodedPicture& picture, int32_t width,
     rows.picture = &picture;
     rows.width = width;
     rows.height = height;
-    rows.reduction = reduction;
-    StartBlock(picture, reducedWidth, reducedHeight);
-    if (reduction > 1) {
-        const size_t run = rowSize * static_cast<size_t>(reduction);
+    rows.reduction = plan.reduction;
+    rows.kept = Kept(width, height, plan.square);
+    StartBlock(picture, toWidth, toHeight);
+    if (plan.reduction > 1 || plan.square) {
+        const size_t run = rowSize * static_cast<size_t>(plan.reduction);
         const size_t runs = run < BandBytes ? BandBytes / run : 1;
-        rows.bandRows = static_cast<int32_t>(runs) * reduction;
+        rows.bandRows = static_cast<int32_t>(runs) * plan.reduction;
         rows.band =
             static_cast<uint8_t*>(AllocateMemory(rowSize * static_cast<size_t>(rows.bandRows)));
     }
@@ -101,13 +126,17 @@ uint8_t* NextRow(ReducedRows& rows) {
 }
 
 void RowGiven(ReducedRows& rows) {
-    ++rows.given;
+    const int32_t row = rows.given++;
     if (rows.band == nullptr) {
         rows.shown = rows.given;
         return;
     }
+    // A row above or below the kept part is written over by the next.
+    const int32_t end = rows.kept.y + rows.kept.height;
+    if (row < rows.kept.y || row >= end)
+        return;
     ++rows.filled;
-    if (rows.filled == rows.bandRows || rows.given == rows.height)
+    if (rows.filled == rows.bandRows || row + 1 == end)
         Flush(rows);
 }
 

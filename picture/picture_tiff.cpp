@@ -141,16 +141,16 @@ void DecodeTiff(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     // Band by band through the RGBA interface, whatever the file's layout:
-    // decoded as small as still gives the texture every pixel, as a PNG.
+    // planned as a PNG's rows are (PlanRows).
     const bool sized = width >= 1 && height >= 1 && width <= INT32_MAX && height <= INT32_MAX;
-    const int32_t reduction =
-        maxSide > 0 && sized
-            ? RowReduction(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                           TextureSide(static_cast<int32_t>(width), maxSide),
-                           TextureSide(static_cast<int32_t>(height), maxSide))
-            : 1;
-    if (!sized || !PictureFitsBlock(ReducedSide(static_cast<int32_t>(width), reduction),
-                                    ReducedSide(static_cast<int32_t>(height), reduction))) {
+    const RowPlan plan = maxSide > 0 && sized ? PlanRows(static_cast<int32_t>(width),
+                                                         static_cast<int32_t>(height), maxSide)
+                                              : RowPlan{1, false};
+    int32_t toWidth = 0, toHeight = 0;
+    if (sized)
+        PlannedSize(static_cast<int32_t>(width), static_cast<int32_t>(height), plan, toWidth,
+                    toHeight);
+    if (!PictureFitsBlock(toWidth, toHeight)) {
         picture.width = static_cast<int32_t>(width > INT32_MAX ? INT32_MAX : width);
         picture.height = static_cast<int32_t>(height > INT32_MAX ? INT32_MAX : height);
         picture.tooLarge = true;
@@ -186,7 +186,7 @@ void DecodeTiff(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
 
     ReducedRows rows;
     if (!StartReducedRows(rows, picture, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                          reduction)) {
+                          plan)) {
         TIFFRGBAImageEnd(&image);
         TIFFClose(tiff);
         return;

@@ -1,5 +1,5 @@
-// Pictures decoded smaller than stored (PNG, TIFF): the reduction chosen
-// against a model that tries every one, the pixels against a model of the
+// Pictures decoded smaller than stored (PNG, TIFF): the size chosen against
+// a model that tries every reduction, the pixels against a model of the
 // averages, and a PNG beyond the cap shown through the load as it ships.
 #include "picture/picture_load.h"
 #include "picture/picture_reduce.h"
@@ -20,54 +20,62 @@
 
 namespace {
 
-// The model: every whole reduction k from 1 to the longer side, the
-// decoded sides ceil(side / k); of those that leave each side at least the
-// texture's (TextureSide within the limit: the nearest power of two,
-// computed here again) or whole, the decoded size of fewest pixels.
+// The model: the square of the shorter side S wants the texture side T,
+// TextureSide computed here again (the nearest power of two, ties going
+// up, halved to the limit); of the reductions k whose sides
+// ceil(side / k) are each at least T (or whole), the one of fewest pixels;
+// then only the square, reduced, where k is above 1 or the whole reduced
+// picture is beyond the cap (256 MiB, rows padded to 4 bytes).
 int32_t ModelTextureSide(int64_t side, int64_t limit) {
     const auto distance = [side](int64_t p) { return p > side ? p - side : side - p; };
     int64_t best = 1;
     for (int64_t p = 1; p <= (int64_t{1} << 30); p *= 2)
         if (distance(p) <= distance(best))
-            best = p; // ties (side 3 between 2 and 4, 6 between 4 and 8) go up
+            best = p;
     while (best > limit)
         best /= 2;
     return static_cast<int32_t>(best);
 }
 // The decoded size, width and height.
 std::pair<int64_t, int64_t> ModelDecodedSize(int32_t width, int32_t height, int32_t limit) {
-    const int64_t wantedWidth = std::min<int64_t>(ModelTextureSide(width, limit), width);
-    const int64_t wantedHeight = std::min<int64_t>(ModelTextureSide(height, limit), height);
-    std::pair<int64_t, int64_t> best{width, height};
+    const int64_t shorter = std::min(width, height);
+    const int64_t texture = ModelTextureSide(shorter, limit);
+    int64_t best = 1, bestPixels = int64_t{width} * height;
     for (int32_t k = 1; k <= std::max(width, height); ++k) {
         const int64_t w = (int64_t{width} + k - 1) / k, h = (int64_t{height} + k - 1) / k;
-        if (w >= wantedWidth && h >= wantedHeight && w * h < best.first * best.second)
-            best = {w, h};
+        if (w >= std::min<int64_t>(texture, width) && h >= std::min<int64_t>(texture, height) &&
+            w * h < bestPixels)
+            best = k, bestPixels = w * h;
     }
-    return best;
+    const int64_t w = (width + best - 1) / best, h = (height + best - 1) / best;
+    const bool fitsWhole = (3 * w + 3) / 4 * 4 * h <= (int64_t{1} << 28);
+    if (best == 1 && fitsWhole)
+        return {w, h};
+    const int64_t side = (shorter + best - 1) / best;
+    return {side, side};
 }
 
-TEST(RowReduction, IsTheSmallestDecodedSizeThatStillGivesTheTexture) {
+TEST(PlanRows, IsTheSmallestDecodedSizeThatStillGivesTheTexture) {
     struct Case {
         int32_t width, height, limit;
     };
     const Case cases[] = {
         {11648, 8736, 4096},  // a 100-megapixel camera's, before the window
+        {8736, 11648, 4096},  // the same, upright
         {17320, 11547, 4096}, // 200 megapixels
-        {11648, 8736, 2048},  {11648, 8736, 1024},  {8192, 8192, 4096},   {8192, 8192, 2048},
-        {6144, 4096, 4096}, // 6144 goes to 8192, within the limit 4096
-        {6143, 4096, 4096},   {4096, 4096, 4096},   {3000, 2000, 4096}, // smaller: whole
-        {30000, 100, 4096}, // a panorama: its short side holds it whole
-        {100, 30000, 512},    {1, 1, 4096},         {1, 9000, 64},        {9000, 3, 2},
-        {65535, 65535, 4096}, {65535, 65535, 8192}, {12289, 12289, 4096}, {12287, 12287, 4096},
+        {11648, 8736, 2048},  {11648, 8736, 1024},  {8192, 8192, 4096}, {8192, 8192, 2048},
+        {12289, 12289, 4096}, {12287, 12287, 4096}, {8190, 8190, 4096}, // 8190 stays whole
+        {6144, 4096, 4096},   {3000, 2000, 4096},   {4096, 4096, 4096}, // whole
+        {30000, 100, 4096},   // a panorama within the cap: whole
+        {100000, 1000, 4096}, // one beyond it: its middle square alone
+        {1000, 100000, 512},  {1, 1, 4096},         {1, 9000, 64},      {9000, 3, 2},
+        {65535, 65535, 4096}, {65535, 65535, 8192}, {30000, 29999, 64},
     };
     for (const Case& c : cases) {
-        const int32_t wantedWidth = TextureSide(c.width, c.limit);
-        const int32_t wantedHeight = TextureSide(c.height, c.limit);
-        const int32_t k = RowReduction(c.width, c.height, wantedWidth, wantedHeight);
-        EXPECT_EQ(
-            std::make_pair(int64_t{ReducedSide(c.width, k)}, int64_t{ReducedSide(c.height, k)}),
-            ModelDecodedSize(c.width, c.height, c.limit))
+        int32_t width = 0, height = 0;
+        PlannedSize(c.width, c.height, PlanRows(c.width, c.height, c.limit), width, height);
+        EXPECT_EQ(std::make_pair(int64_t{width}, int64_t{height}),
+                  ModelDecodedSize(c.width, c.height, c.limit))
             << c.width << " x " << c.height << " within " << c.limit;
     }
 }
@@ -86,20 +94,22 @@ Rgb Pattern(int32_t width, int32_t height) {
     return picture;
 }
 
-// The model of a reduction by k where k divides both sides: each pixel the
-// rounded mean of its k x k stored pixels.
-int ModelMean(Rgb& picture, int32_t k, int32_t x, int32_t y, int c) {
+// The model of a reduction by k where k divides the sides: each pixel the
+// rounded mean of its k x k stored pixels, from column left on.
+int ModelMean(Rgb& picture, int32_t k, int32_t left, int32_t x, int32_t y, int c) {
     int sum = 0;
     for (int32_t sy = y * k; sy < (y + 1) * k; ++sy)
-        for (int32_t sx = x * k; sx < (x + 1) * k; ++sx)
+        for (int32_t sx = left + x * k; sx < left + (x + 1) * k; ++sx)
             sum += picture.At(sx, sy)[c];
     return (sum + k * k / 2) / (k * k);
 }
 
-void ExpectReducedBy(Rgb& stored, int32_t k, DecodedPicture& decoded) {
+// The middle square of a picture twice as wide as high, reduced by k.
+void ExpectSquareReducedBy(Rgb& stored, int32_t k, DecodedPicture& decoded) {
     ASSERT_NE(decoded.block, nullptr) << decoded.reason;
-    ASSERT_EQ(decoded.width, stored.width / k);
+    ASSERT_EQ(decoded.width, stored.height / k);
     ASSERT_EQ(decoded.height, stored.height / k);
+    const int32_t left = stored.height / 2;
     const int32_t rowSize = (3 * decoded.width + 3) / 4 * 4;
     int wrong = 0;
     for (int32_t y = 0; y < decoded.height; ++y)
@@ -107,7 +117,7 @@ void ExpectReducedBy(Rgb& stored, int32_t k, DecodedPicture& decoded) {
             for (int c = 0; c < 3; ++c) {
                 // The block is bottom row first.
                 const int got = decoded.block[(decoded.height - 1 - y) * rowSize + 3 * x + c];
-                const int expected = ModelMean(stored, k, x, y, c);
+                const int expected = ModelMean(stored, k, left, x, y, c);
                 if (std::abs(got - expected) > 1 && wrong++ < 5)
                     ADD_FAILURE() << "pixel " << x << ", " << y << " channel " << c << ": " << got
                                   << ", the mean of its run " << expected;
@@ -118,10 +128,10 @@ void ExpectReducedBy(Rgb& stored, int32_t k, DecodedPicture& decoded) {
 class ReducedDecodeTest : public PictureFolderTest {};
 
 TEST_F(ReducedDecodeTest, PngAndTiffRowsAreAveragedIntoTheSmallerPicture) {
-    // 1024 x 512 within 64: a texture of 64 x 64, and 8 the largest
-    // reduction still leaving 64 rows (9 leaves 57): 128 x 64.
+    // 1024 x 512 within 64: its middle square, columns 256 to 767, wants
+    // a texture of 64 x 64, and 8 is the largest reduction still leaving 64
+    // rows (9 leaves 57): 64 x 64 of the square alone, the rest never kept.
     Rgb stored = Pattern(1024, 512);
-    ASSERT_EQ(RowReduction(1024, 512, 64, 64), 8);
     const std::string png = WritePng(Path("pattern.png"), stored, 0);
     const std::string tiff = WriteTiff(Path("pattern.tif"), stored, 0);
     for (const std::string& path : {png, tiff}) {
@@ -133,7 +143,7 @@ TEST_F(ReducedDecodeTest, PngAndTiffRowsAreAveragedIntoTheSmallerPicture) {
         else
             DecodeTiff(stream, 64, decoded);
         std::fclose(stream);
-        ExpectReducedBy(stored, 8, decoded);
+        ExpectSquareReducedBy(stored, 8, decoded);
         EXPECT_STREQ(decoded.reason, "");
         ReleaseMemory(decoded.block);
     }
