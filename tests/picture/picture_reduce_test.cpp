@@ -179,18 +179,18 @@ void RefuseOther(const char*, PictureKind, FILE*, DecodedPicture& picture) {
     std::snprintf(picture.reason, sizeof picture.reason, "not a picture the program can read");
 }
 
-TEST_F(ReducedDecodeTest, APngBeyondTheCapIsShownThroughTheLoadAsItShips) {
-    // 10240 x 9216, 283 MB as a whole block, beyond the cap of 256 MiB:
-    // refused from its header before. Decoded at half each side (5120 x
-    // 4608) and kept at 4096 x 4096, as the load does before any window.
-    const std::string path = WriteSolidPng(Path("94mp.png"), 10240, 9216);
+TEST_F(ReducedDecodeTest, APanoramaBeyondTheCapIsShownThroughTheLoadAsItShips) {
+    // 100000 x 1000, 300 MB as a whole block, beyond the cap of 256 MiB:
+    // refused from its header before. Its middle square alone is kept,
+    // 1000 x 1000, and made 1024 x 1024 before any window.
+    const std::string path = WriteSolidPng(Path("panorama.png"), 100000, 1000);
     const PictureShell shell = {RefuseOther, NoWindow};
     Texels texels;
     Prepare(path, shell, texels);
-    ASSERT_EQ(texels.width, 4096);
-    ASSERT_EQ(texels.height, 4096);
+    ASSERT_EQ(texels.width, 1024);
+    ASSERT_EQ(texels.height, 1024);
     EXPECT_TRUE(Near(texels.At(0, 0), 0x2090E0, 0));
-    EXPECT_TRUE(Near(texels.At(4095, 4095), 0x2090E0, 0));
+    EXPECT_TRUE(Near(texels.At(1023, 1023), 0x2090E0, 0));
 }
 
 } // namespace
