@@ -48,11 +48,12 @@ peak
 own=$PEAK
 printf '%-34s %10s %12s\n' picture size "peak (MiB)"
 printf '%-34s %10s %12.1f\n' "its own (background.bmp)" 256x256 "$(bc -l <<<"$own / 1024")"
-for picture in "$work/photo-48mp.jpg" "$work/photo-100mp.jpg" "$work/photo-200mp.jpg" \
-  "$work/photo-100mp.png" "$work/photo-100mp.tif" "$work/square-8192.png"; do
+# Each picture and its size (identify's own policy refuses the largest).
+for entry in photo-48mp.jpg:8000x6000 photo-100mp.jpg:11648x8736 photo-200mp.jpg:17320x11547 \
+  photo-100mp.png:11648x8736 photo-100mp.tif:11648x8736 square-8192.png:8192x8192; do
+  picture=$work/${entry%%:*}
   peak "$picture"
   kib=$PEAK
-  printf '%-34s %10s %12.1f   %.2f x its own\n' "$(basename "$picture")" \
-    "$(identify -format '%wx%h' "$picture")" "$(bc -l <<<"$kib / 1024")" \
-    "$(bc -l <<<"$kib / $own")"
+  printf '%-34s %10s %12.1f   %.2f x its own\n' "${entry%%:*}" "${entry#*:}" \
+    "$(bc -l <<<"$kib / 1024")" "$(bc -l <<<"$kib / $own")"
 done
