@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "core/platform.h"
 #include "core/posix_calls.h"
+#include "picture/picture_pipe.h"
 #include "picture/picture_probe.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
@@ -86,7 +87,7 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     // A picture the reader still gave, with what it had to say (a short
     // file, the rest black), as the exe says it.
     if (readerMessage[0] != '\0')
-        platform.showMessage(readerMessage, "BMP Unit", MessageOk);
+        preparedShell.warn(path, readerMessage, "BMP Unit");
     preparedPixels = pixels;
     preparedWidth = width;
     preparedHeight = height;
@@ -94,9 +95,9 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
 }
 
 // A JPEG, PNG, TIFF, WebP or GIF through its library, or a picture of the
-// shell's formats through the shell's reader, from the file already open, which is closed here.
-// What the decoder had to say about a picture it still gave goes to standard error as a warning of
-// ours.
+// shell's formats through the shell's reader, from the file already open,
+// which is closed here. What the decoder had to say about a picture it
+// still gave goes to the shell's warn.
 bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
     FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
     if (stream == nullptr) {
@@ -134,7 +135,7 @@ bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason
         return false;
     }
     if (decoded.reason[0] != '\0')
-        std::fprintf(stderr, "quorrelin: %s: warning: %s\n", path, decoded.reason);
+        preparedShell.warn(path, decoded.reason, nullptr);
     ApplyIccProfile(decoded);
     int32_t width = decoded.width, height = decoded.height;
     uint8_t* upright =
@@ -192,7 +193,7 @@ void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
 bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[256]) {
     preparedShell = shell;
     // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) {
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
         return false;
@@ -202,6 +203,13 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
         return Refuse(file, reason, std::strerror(errno));
     if (S_ISDIR(status.st_mode))
         return Refuse(file, reason, std::strerror(EISDIR));
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+        file = BufferPipe(file, MaxPipeBytes, reason);
+        if (file < 0)
+            return false;
+        if (fstat(file, &status) != 0)
+            return Refuse(file, reason, std::strerror(errno));
+    }
     if (!S_ISREG(status.st_mode))
         return Refuse(file, reason, "not a regular file");
     if (status.st_size == 0)

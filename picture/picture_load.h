@@ -27,18 +27,23 @@ struct PictureShell {
     // texture and the screen, SideLimit in texture/picture_scale.h); 0 when
     // neither is known.
     int32_t (*shownSideLimit)();
+    // What a reader had to say of a picture it still gave, about the file at
+    // path, for the shell to tell as it tells its other lines: the BMP
+    // reader's message, with the caption of the exe's box for it ("BMP
+    // Unit"), or a decoder's warning (caption null). The load writes nothing
+    // itself.
+    void (*warn)(const char* path, const char* text, const char* caption);
 };
 
 // Reads path into the pixels the texture is made from. False when it cannot
 // be shown, with the reason in one line (without the path) in reason: the
 // system's text for a file that cannot be opened, or a file that is not a
-// regular one (a FIFO is never waited on), is empty, is larger than the cap
+// regular one, a pipe or a socket (a pipe is read into memory first,
+// picture_pipe.h; a FIFO's open never waits for a writer), is empty, is larger than the cap
 // (checked from the header before decoding where the format tells its size
-// there) or holds no picture any reader takes. Messages the BMP reader
-// gives for a picture it still reads (a short file) are shown as the exe
-// shows them; what a decoder says of a picture it still gives goes to
-// standard error as a warning of ours. shell is kept for
-// TakePreparedPicture.
+// there) or holds no picture any reader takes. What the BMP reader or a
+// decoder says of a picture it still gives (a short file) goes to the
+// shell's warn. shell is kept for TakePreparedPicture.
 bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[256]);
 
 // For requiredBitmapReader: the pixels PreparePicture read, no larger than

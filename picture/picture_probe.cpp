@@ -189,6 +189,10 @@ PictureProbe ProbePicture(const uint8_t* bytes, size_t count) {
         return ProbeBmp(bytes, count);
     if (count >= sizeof pngSignature && std::memcmp(bytes, pngSignature, sizeof pngSignature) == 0)
         return ProbePng(bytes, count);
+    // The signature's first half with the rest damaged (a PNG sent as text):
+    // libpng's, which says what became of it.
+    if (count >= 4 && std::memcmp(bytes, pngSignature, 4) == 0)
+        return {PictureKind::Png, false, 0, 0};
     if (count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return ProbeJpeg(bytes, count);
     if (count >= 4 && (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0 ||

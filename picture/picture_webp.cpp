@@ -116,23 +116,19 @@ void DecodeWebp(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     }
     KeepChunks(demux, picture);
 
-    // The frame alone, at the size its texture is made at where that is
-    // smaller (libwebp's scaler averages, as ScaleBlock does).
+    // The frame alone, its proportions kept, no larger than makes its middle
+    // square (what is shown: MiddleSquare) the side its texture is made at,
+    // where that is smaller (libwebp's scaler averages, as ScaleBlock does).
     auto outWidth = static_cast<int32_t>(width), outHeight = static_cast<int32_t>(height);
-    if (maxSide > 0) {
-        outWidth = TextureSide(outWidth, maxSide);
-        outHeight = TextureSide(outHeight, maxSide);
-        if (outWidth < width || outHeight < height) {
-            config.options.use_scaling = 1;
-            config.options.scaled_width = outWidth < width ? outWidth : static_cast<int>(width);
-            config.options.scaled_height =
-                outHeight < height ? outHeight : static_cast<int>(height);
-            outWidth = config.options.scaled_width;
-            outHeight = config.options.scaled_height;
-        } else {
-            outWidth = static_cast<int32_t>(width);
-            outHeight = static_cast<int32_t>(height);
-        }
+    const int32_t square = outWidth < outHeight ? outWidth : outHeight;
+    const int32_t side = maxSide > 0 ? TextureSide(square, maxSide) : square;
+    if (side < square) {
+        // Rounded up, so that the shorter side is side exactly.
+        outWidth = static_cast<int32_t>((width * side + square - 1) / square);
+        outHeight = static_cast<int32_t>((height * side + square - 1) / square);
+        config.options.use_scaling = 1;
+        config.options.scaled_width = outWidth;
+        config.options.scaled_height = outHeight;
     }
     StartBlock(picture, outWidth, outHeight);
     // Straight into the block: red, green, blue, rows bottom first, padded.

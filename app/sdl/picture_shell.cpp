@@ -1,5 +1,7 @@
 #include "app/sdl/picture_shell.h"
 
+#include "app/sdl/library_lines.h"
+#include "app/sdl/reporter.h"
 #include "picture/picture_probe.h"
 #include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
@@ -69,13 +71,26 @@ void DecodeWithSdlImage(const char*, PictureKind kind, FILE* stream, DecodedPict
                       SDL_GetError());
         return;
     }
+    // The libraries SDL2_image uses may write their own lines: they are the
+    // reason, in ours.
+    const bool keeping = KeepLibraryLines(KeptLines::Stream);
     SDL_Surface* decoded = IMG_LoadTyped_RW(from, 1, type);
+    char told[160] = "";
+    if (keeping)
+        ReleaseLibraryLines(told, sizeof told, "; ");
     if (decoded == nullptr) {
-        std::snprintf(picture.reason, sizeof picture.reason,
-                      "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
+        if (told[0] != '\0')
+            std::snprintf(picture.reason, sizeof picture.reason,
+                          "not a picture the program can read (%.150s)", told);
+        else
+            std::snprintf(picture.reason, sizeof picture.reason,
+                          "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
         return;
     }
     TakeSurface(decoded, picture);
+    if (picture.block != nullptr && told[0] != '\0')
+        std::snprintf(picture.reason, sizeof picture.reason, "the picture may be damaged (%.150s)",
+                      told);
 }
 
 // GL's largest texture side, where a GL context is current.
@@ -99,4 +114,4 @@ int32_t ShownSideLimit() {
 
 } // namespace
 
-const PictureShell sdlPictureShell = {DecodeWithSdlImage, ShownSideLimit};
+const PictureShell sdlPictureShell = {DecodeWithSdlImage, ShownSideLimit, WarnAboutPicture};

@@ -53,7 +53,11 @@ chmod +x "$E2E_WORK/check-client"
 # screenshots, the check's own refusals) the first time, a screenshot alone
 # after that.
 drawn() {
-  must session_client_shot "$window" "$E2E_KEEP/$1-1.png"
+  # The window's contents the moment its size is right may still be what
+  # was on the screen there before: the first shot is taken once a frame
+  # has been drawn since.
+  must session_client_shot "$window" "$E2E_WORK/$1-0.png"
+  must session_wait_new_picture "$window" "$E2E_WORK/$1-0.png" "$E2E_KEEP/$1-1.png" 2000
   if [ "$1" = F11-fullscreen ]; then
     must session_wait_new_picture "$window" "$E2E_KEEP/$1-1.png" "$E2E_KEEP/$1-2.png" 2000
     check_screenshots "$E2E_WORK/check-client" "$E2E_BACKGROUND" "$E2E_KEEP/$1-1.png" \

@@ -27,7 +27,7 @@ void RefuseOther(const char*, PictureKind, FILE*, DecodedPicture& picture) {
 int32_t NoWindow() {
     return 0;
 }
-const PictureShell decodersAlone = {RefuseOther, NoWindow};
+const PictureShell decodersAlone = {RefuseOther, NoWindow, RecordPictureWarning};
 
 class PictureDecodeTest : public PictureFolderTest {
   protected:
@@ -134,15 +134,17 @@ TEST_F(PictureDecodeTest, BrokenFilesAreToldInLinesOfOursAlone) {
     const std::string png = WritePng(Path("p.png"), picture, 0);
     const std::string jpeg = WriteJpeg(Path("p.jpg"), picture, 0);
     const std::string pngBody = Cut(png, 0), jpegBody = Cut(jpeg, 0);
-    // Cut inside the pixels: shown, with a warning of ours naming the file.
+    // Cut inside the pixels: shown, with a warning for the shell naming the
+    // file, and nothing of the library's on standard error.
     for (const std::string& path : {pngBody, jpegBody}) {
         SCOPED_TRACE(path);
         Texels texels;
+        pictureWarnings.clear();
         const std::vector<std::string> lines = StandardErrorOf([&] { Prepare(path, texels); });
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_THAT(lines[0], StartsWith("quorrelin: " + path +
-                                         ": warning: the picture is "
-                                         "damaged or cut short"));
+        EXPECT_TRUE(lines.empty()) << lines[0];
+        ASSERT_EQ(pictureWarnings.size(), 1u);
+        EXPECT_THAT(pictureWarnings[0], StartsWith(path + "|the picture is damaged or cut short"));
+        EXPECT_EQ(pictureWarnings[0].back(), '|');
         EXPECT_EQ(texels.width, 64);
     }
     // Cut inside the headers: refused with the library's reason, nothing on

@@ -205,7 +205,16 @@ template <typename Fn> std::vector<std::string> StandardErrorOf(Fn fn) {
     return lines;
 }
 
-// A folder of the test's own, with the message boxes captured; Prepare reads
+// What the load handed the shell's warn, in order: "path|text|caption",
+// the caption empty for a decoder's warning.
+inline std::vector<std::string> pictureWarnings;
+inline void RecordPictureWarning(const char* path, const char* text, const char* caption) {
+    pictureWarnings.push_back(std::string(path) + "|" + text + "|" +
+                              (caption != nullptr ? caption : ""));
+}
+
+// A folder of the test's own, with the message boxes and the warnings
+// captured; Prepare reads
 // a picture as the texture gets it, through the given shell.
 class PictureFolderTest : public ::testing::Test {
   protected:
@@ -215,6 +224,7 @@ class PictureFolderTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder = name;
         StartCapturingMessages();
+        pictureWarnings.clear();
     }
     void TearDown() override {
         RestorePlatform();

@@ -28,7 +28,7 @@ void RefuseOther(const char*, PictureKind, FILE*, DecodedPicture& picture) {
 int32_t NoWindow() {
     return 0;
 }
-const PictureShell decodersAlone = {RefuseOther, NoWindow};
+const PictureShell decodersAlone = {RefuseOther, NoWindow, RecordPictureWarning};
 
 class PictureFormatsTest : public PictureFolderTest {
   protected:
@@ -73,6 +73,25 @@ TEST_F(PictureFormatsTest, EveryOrientationAFormatKeepsComesOutUpright) {
         }
     }
     EXPECT_TRUE(capturedMessages.empty());
+}
+
+TEST_F(PictureFormatsTest, AWebpIsDecodedSmallInItsProportions) {
+    // 32 x 16 wanted at most 8 a side: its middle square, 16, is shown at
+    // 8, so libwebp scales it by half, to 16 x 8, the quadrants in place.
+    const std::string path =
+        WriteWebp(Path("q.webp"), StoredQuadrants(exifOrientations[0], 32, 16), 0);
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    DecodedPicture decoded;
+    DecodeWebp(stream, 8, decoded);
+    std::fclose(stream);
+    ASSERT_NE(decoded.block, nullptr) << decoded.reason;
+    EXPECT_EQ(decoded.width, 16);
+    EXPECT_EQ(decoded.height, 8);
+    // Bottom row first: row 7 of the block is the picture's top.
+    const size_t rowSize = (3 * 16 + 3) / 4 * 4;
+    EXPECT_TRUE(Near(decoded.block + rowSize * 7 + 3 * 1, quadrantColours[0], 0)) << "top left";
+    EXPECT_TRUE(Near(decoded.block + 3 * 14, quadrantColours[3], 0)) << "bottom right";
+    ReleaseMemory(decoded.block);
 }
 
 TEST_F(PictureFormatsTest, GifsShowTheirFirstImageInItsColours) {
@@ -156,10 +175,11 @@ TEST_F(PictureFormatsTest, APictureCutShortShowsTheRowsBeforeTheCut) {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         const std::string cut = Cut(path, size_t(in.tellg()) * 2 / 3);
         Texels texels;
+        pictureWarnings.clear();
         const std::vector<std::string> lines = StandardErrorOf([&] { Prepare(cut, texels); });
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_THAT(lines[0], StartsWith("quorrelin: " + cut +
-                                         ": warning: the picture is damaged or cut short"));
+        EXPECT_TRUE(lines.empty()) << lines[0];
+        ASSERT_EQ(pictureWarnings.size(), 1u);
+        EXPECT_THAT(pictureWarnings[0], StartsWith(cut + "|the picture is damaged or cut short"));
         ASSERT_EQ(texels.width, 32);
         for (int32_t y = 0; y < 8; ++y)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(texels.At(0, y)), 3 * 32),
@@ -172,14 +192,15 @@ TEST_F(PictureFormatsTest, APictureCutShortShowsTheRowsBeforeTheCut) {
 
 TEST_F(PictureFormatsTest, APngThatOnlyWarnsIsToldInOurLineAlone) {
     // A text chunk with a wrong CRC: libpng warns and goes on; its own
-    // handler would print "libpng warning: tEXt: CRC error".
+    // handler would print "libpng warning: tEXt: CRC error" on standard
+    // error. The warning is the shell's to say, in its line.
     const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
     const std::string path = WritePngAfter(Path("warns.png"), upright, 0, "", true);
     Texels texels;
     const std::vector<std::string> lines = StandardErrorOf([&] { Prepare(path, texels); });
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "quorrelin: " + path +
-                            ": warning: the picture may be damaged (libpng: tEXt: CRC error)\n");
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    ASSERT_EQ(pictureWarnings.size(), 1u);
+    EXPECT_EQ(pictureWarnings[0], path + "|the picture may be damaged (libpng: tEXt: CRC error)|");
     ExpectUprightQuadrants(texels);
 }
 

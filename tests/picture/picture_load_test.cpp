@@ -55,7 +55,7 @@ void ReadOther(const char* path, PictureKind, FILE*, DecodedPicture& picture) {
 int32_t WindowLimit() {
     return windowLimit;
 }
-const PictureShell testShell = {ReadOther, WindowLimit};
+const PictureShell testShell = {ReadOther, WindowLimit, RecordPictureWarning};
 
 class PreparePictureTest : public PictureFolderTest {
   protected:
@@ -96,10 +96,11 @@ TEST_F(PreparePictureTest, FilesThatCannotBeShownAreRefusedWithTheReason) {
     EXPECT_EQ(Refusal(folder), "Is a directory");
     EXPECT_EQ(Refusal(Write("empty.bmp", "")), "the file is empty");
     EXPECT_EQ(Refusal("/dev/zero"), "not a regular file");
-    // A FIFO with no writer: refused at once, never waited on.
+    // A FIFO with no writer: read as a pipe, which gives nothing at once;
+    // never waited on.
     const std::string fifo = folder + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(Refusal(fifo), "not a regular file");
+    EXPECT_EQ(Refusal(fifo), "the file is empty");
     const std::string locked = Write("locked.bmp", Bmp(2, 2, 24));
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     // root reads it anyway.
@@ -130,11 +131,13 @@ TEST_F(PreparePictureTest, AShortBmpStillShowsWithTheReadersMessage) {
     // Header of a 2 x 2 picture, pixels missing: the reader's own message,
     // and pixels all the same.
     Texels texels;
-    Prepare(Write("short.bmp", Bmp(2, 2, 24)), testShell, texels);
+    const std::string path = Write("short.bmp", Bmp(2, 2, 24));
+    Prepare(path, testShell, texels);
     EXPECT_TRUE(Near(texels.At(1, 1), 0, 0));
-    ASSERT_EQ(capturedMessages.size(), 1u);
-    EXPECT_EQ(capturedMessages[0].text, "Error reading bitmap data");
-    EXPECT_EQ(capturedMessages[0].caption, "BMP Unit");
+    // Handed to the shell with the file's path, in the exe's box.
+    EXPECT_THAT(pictureWarnings,
+                ::testing::ElementsAre(path + "|Error reading bitmap data|BMP Unit"));
+    EXPECT_TRUE(capturedMessages.empty());
 }
 
 TEST_F(PreparePictureTest, TheShellsReaderGivesWhatTheProgramDoesNotDecode) {

@@ -178,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"png", Png(1024, 768), PictureKind::Png, true, 1024, 768},
         ProbeRow{"pngHuge", Png(70000, 70000), PictureKind::Png, true, 70000, 70000},
         ProbeRow{"pngCut", Cut(Png(1, 1), 20), PictureKind::Png, false, 0, 0},
+        ProbeRow{"pngSentAsText", Bytes{0x89, 'P', 'N', 'G', '\n', 0x1A, '\n', 0, 0, 0},
+                 PictureKind::Png, false, 0, 0},
         ProbeRow{"jpegFrameFirst", Jpeg({Frame(0xC0, 320, 200)}), PictureKind::Jpeg, true, 320,
                  200},
         ProbeRow{"jpegBehindMetadataAndTables", Jpeg({App0, Tables, Frame(0xC2, 4000, 3000)}),

@@ -184,7 +184,7 @@ TEST_F(ReducedDecodeTest, APanoramaBeyondTheCapIsShownThroughTheLoadAsItShips) {
     // refused from its header before. Its middle square alone is kept,
     // 1000 x 1000, and made 1024 x 1024 before any window.
     const std::string path = WriteSolidPng(Path("panorama.png"), 100000, 1000);
-    const PictureShell shell = {RefuseOther, NoWindow};
+    const PictureShell shell = {RefuseOther, NoWindow, RecordPictureWarning};
     Texels texels;
     Prepare(path, shell, texels);
     ASSERT_EQ(texels.width, 1024);

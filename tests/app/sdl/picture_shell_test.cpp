@@ -5,6 +5,7 @@
 // words, in our line alone).
 #include "app/sdl/picture_shell.h"
 
+#include "tests/app/sdl/message_text.h"
 #include "tests/picture/picture_fixture.h"
 
 #include <SDL.h>
@@ -124,6 +125,21 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
         StandardErrorOf([&] { reason = Refusal(Path("cut.tif")); });
     EXPECT_THAT(reason, StartsWith("not a picture the program can read (libtiff: "));
     EXPECT_TRUE(lines.empty()) << lines[0];
+    // A PNG whose signature lost its CR (sent as text): libpng's, by the
+    // signature's first half, whose words through our handler are the
+    // reason; none reaches standard error.
+    Rgb picture;
+    picture.width = 4, picture.height = 4;
+    picture.pixels.assign(3 * 16, 0x80);
+    std::string png;
+    std::getline(std::ifstream(WritePng(Path("p.png"), picture, 0), std::ios::binary), png, '\0');
+    ASSERT_EQ(png.substr(4, 2), "\r\n");
+    std::ofstream(Path("ascii.png"), std::ios::binary) << png.substr(0, 4) << png.substr(5);
+    const std::vector<std::string> pngLines =
+        StandardErrorOf([&] { reason = Refusal(Path("ascii.png")); });
+    EXPECT_EQ(reason, "not a picture the program can read (libpng: PNG file corrupted by "
+                      "ASCII conversion)");
+    EXPECT_TRUE(pngLines.empty()) << pngLines[0];
     EXPECT_TRUE(capturedMessages.empty());
 }
 
@@ -147,6 +163,29 @@ TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen
     Prepare(path, sdlPictureShell, unbounded);
     EXPECT_EQ(unbounded.width, 2048);
     EXPECT_EQ(unbounded.height, 2048);
+}
+
+} // namespace
+
+namespace {
+
+// What the BMP reader says of a picture it still gives comes to the user
+// through the shell's reporter, naming the file, in the exe's box.
+TEST_F(SdlPictureShellTest, TheReadersMessageNamesItsFile) {
+    // The header of a 2 x 2, 24-bit BMP, its pixels missing.
+    std::string bmp = "BM";
+    for (uint32_t value : {54u, 0u, 54u, 40u, 2u, 2u})
+        for (int i = 0; i < 4; ++i)
+            bmp.push_back(static_cast<char>(value >> (8 * i)));
+    bmp += std::string{1, 0, 24, 0} + std::string(24, '\0');
+    const std::string path = Path("short.bmp");
+    std::ofstream(path, std::ios::binary) << bmp;
+    Texels texels;
+    Prepare(path, sdlPictureShell, texels);
+    ASSERT_EQ(capturedMessages.size(), 1u);
+    EXPECT_EQ(capturedMessages[0].text,
+              Text(MessageId::FileAndText, path.c_str(), "Error reading bitmap data"));
+    EXPECT_EQ(capturedMessages[0].caption, "BMP Unit");
 }
 
 } // namespace
