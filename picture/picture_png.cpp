@@ -71,6 +71,11 @@ void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     ReducedRows rows;
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
+        // The rows read so far of a band under way, shown too.
+        if (rows.band != nullptr) {
+            KeepRowsGiven(rows);
+            rowsRead = rows.shown;
+        }
         EndReducedRows(rows);
         if (picture.block != nullptr && rowsRead > 0)
             ClearRows(picture, rowsRead, picture.height - rowsRead);

@@ -140,6 +140,11 @@ void RowGiven(ReducedRows& rows) {
         Flush(rows);
 }
 
+void KeepRowsGiven(ReducedRows& rows) {
+    if (rows.band != nullptr)
+        Flush(rows);
+}
+
 void EndReducedRows(ReducedRows& rows) {
     ReleaseMemory(rows.band);
     rows.band = nullptr;

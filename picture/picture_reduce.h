@@ -57,6 +57,9 @@ bool StartReducedRows(ReducedRows& rows, DecodedPicture& picture, int32_t width,
 // Where the next row's 3 x width bytes go; RowGiven once they are there.
 uint8_t* NextRow(ReducedRows& rows);
 void RowGiven(ReducedRows& rows);
+// The rows in the band so far into the block, a last run short: where the
+// rows stop early (a file cut short), so that every row given is shown.
+void KeepRowsGiven(ReducedRows& rows);
 // The band let go (also after an error); rows of the block from
 // rows.shown down are left for the caller to clear.
 void EndReducedRows(ReducedRows& rows);

@@ -112,6 +112,8 @@ uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, ReducedRows& into) {
             break;
     }
     ReleaseMemory(band);
+    // The rows of a band under way where one failed, shown too.
+    KeepRowsGiven(into);
     EndReducedRows(into);
     // Below a band that failed, black; unless it was the first, and there
     // is no picture to show.

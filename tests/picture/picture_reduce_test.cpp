@@ -9,11 +9,14 @@
 #include "tests/picture/format_writers.h"
 #include "tests/picture/picture_fixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +150,35 @@ TEST_F(ReducedDecodeTest, PngAndTiffRowsAreAveragedIntoTheSmallerPicture) {
         EXPECT_STREQ(decoded.reason, "");
         ReleaseMemory(decoded.block);
     }
+}
+
+TEST_F(ReducedDecodeTest, AReducedPngCutShortShowsEveryRunBeforeTheCut) {
+    // The 1024 x 512 pattern within 64 is one band (about 4 MiB): cut at
+    // half its bytes, it still shows its first rows, the rest black.
+    Rgb stored = Pattern(1024, 512);
+    const std::string path = WritePng(Path("pattern.png"), stored, 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = Path("cut.png");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    FILE* stream = std::fopen(cut.c_str(), "rb");
+    DecodedPicture decoded;
+    DecodePng(stream, 64, decoded);
+    std::fclose(stream);
+    ASSERT_NE(decoded.block, nullptr) << decoded.reason;
+    ASSERT_EQ(decoded.width, 64);
+    ASSERT_EQ(decoded.height, 64);
+    EXPECT_THAT(decoded.reason, ::testing::HasSubstr("cut short"));
+    const int32_t rowSize = (3 * 64 + 3) / 4 * 4;
+    // The top row (the block's last) is the means of the square's first run.
+    const uint8_t* top = decoded.block + 63 * rowSize;
+    for (int32_t x = 0; x < 64; ++x)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(top[3 * x + c], ModelMean(stored, 8, 256, x, 0, c), 1) << x << ", " << c;
+    // The bottom row, beyond the cut, black.
+    for (int32_t i = 0; i < 3 * 64; ++i)
+        ASSERT_EQ(decoded.block[i], 0) << i;
+    ReleaseMemory(decoded.block);
 }
 
 // A PNG of one colour, row by row, at the fastest compression: a photo's
