@@ -54,6 +54,10 @@ void* FilledAllocation(size_t size) {
     std::abort();
 }
 
+// A damaged picture's warning, which the real shell writes to standard
+// error, would fill the log.
+void IgnoreWarning(const char*, const char*, const char*) {}
+
 // The folder and the two names the inputs are written under, gone at the end.
 void RemoveFolder() {
     std::remove((folder + "/picture").c_str());
@@ -95,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
-    const PictureShell shell = {sdlPictureShell.decodeOther, SmallWindow};
+    const PictureShell shell = {sdlPictureShell.decodeOther, SmallWindow, IgnoreWarning};
     largest = 0;
     std::string pictures[2];
     int32_t sizes[2][2] = {};
