@@ -10,9 +10,9 @@
 
 const assert = require('node:assert/strict');
 const web = require('./support.js');
-const { checkFrames } = require('./picture_model.js');
 // Failures with the page's console (support.js).
 const { describe, it, before, after } = web.testing;
+const { checkFrames } = require('./picture_model.js');
 
 // The drawing buffer's cap (canvas_fit.js's MaxBufferSide), beyond which no
 // screen shows more of the square.
@@ -176,7 +176,8 @@ describe('a GPU lost, then given back by the browser with a smaller limit', () =
   }));
 
   it('says the GPU is gone while it is, and claims no frame rate', async () => {
-    assert.deepEqual(await textureSizes(page), [[1024, 512]]);
+    // The middle square of 1024 x 512.
+    assert.deepEqual(await textureSizes(page), [[512, 512]]);
     await page.evaluate(() => {
       window.textureLimit = 256;
       const canvas = document.getElementById('canvas');
@@ -199,8 +200,8 @@ describe('a GPU lost, then given back by the browser with a smaller limit', () =
     await page.evaluate(() => window.loseContext.restoreContext());
     await page.waitForFunction(() => /given the GPU back/.test(document.getElementById('status').textContent));
     await web.waitForFrames(page, 3);
-    // 1024 x 512 within 256 on a side, the ratio kept.
-    assert.deepEqual(await textureSizes(page), [[256, 128]]);
+    // Its middle square within 256 on a side.
+    assert.deepEqual(await textureSizes(page), [[256, 256]]);
     const back = await shown();
     assert.match(back.status, /^The browser has given the GPU back\. Stop or Escape stops the demo\.$/);
     assert.equal(back.canvas, 'visible');
