@@ -111,14 +111,14 @@ export const PictureIntake = (function () {
       }, function (error) { unreadable(file, error); });
     }
 
-    // Whether the module would keep a picture of the stated size whole: a
-    // larger BMP of the reader's kinds is fitted in the browser first, as a
+    // Whether the module would keep a picture of the stated size as it is:
+    // one whose shown part (its middle square) it would scale down, a
+    // larger BMP of the reader's kinds, is fitted in the browser first, as a
     // PNG is, so that the module never holds it at its full size. A size
     // the header cannot hold is the reader's to tell.
     function keptWhole(module, size) {
       return !size || size[0] <= 0 || size[1] <= 0 ||
-        (module._QuorrelinFittedSide(size[0], size[1], 0) === size[0] &&
-         module._QuorrelinFittedSide(size[0], size[1], 1) === size[1]);
+        module._QuorrelinShownPart(size[0], size[1], 2) <= module._QuorrelinShownPart(size[0], size[1], 3);
     }
 
     // otherwise(), where given, takes a file the browser cannot decode.
@@ -131,16 +131,15 @@ export const PictureIntake = (function () {
           tooLarge(module, file, width + ' × ' + height + ' pixels');
           return;
         }
-        // Scaled here, to what the GPU takes, so that the module never holds
-        // the pixels of a photo larger than that: its memory, once grown,
-        // stays grown.
-        var fittedWidth = module._QuorrelinFittedSide(width, height, 0);
-        var fittedHeight = module._QuorrelinFittedSide(width, height, 1);
-        var pixels = pixelsOf(bitmap, fittedWidth, fittedHeight);
+        // Cut to what the scene's square shows and scaled here, to what the
+        // GPU takes, so that the module never holds the pixels of a photo
+        // larger than that: its memory, once grown, stays grown.
+        var part = [0, 1, 2, 3].map(function (which) { return module._QuorrelinShownPart(width, height, which); });
+        var pixels = pixelsOf(bitmap, part[3], part[3], part);
         bitmap.close();
         // Through the reader as the page's own picture goes: the module
         // reads the pixels once, into the block it keeps.
-        giveReader(module, file, picture.bmpOf(pixels, fittedWidth, fittedHeight));
+        giveReader(module, file, picture.bmpOf(pixels, part[3], part[3]));
       }, function () {
         if (!stillOurs(module)) return;
         if (otherwise) {
