@@ -20,17 +20,6 @@ export const PagePicture = (function () {
   // costs what the same photo dropped by a visitor costs.
   var MaxSide = 4096;
 
-  // The size within maxSide, as the module's FittedBlockSize
-  // (texture/block_scale.h) gives it: the longer side becomes maxSide, the
-  // other keeps the ratio, rounded to the nearest pixel and never below 1.
-  function fittedSize(width, height, maxSide) {
-    if (width <= maxSide && height <= maxSide) return [width, height];
-    var wide = width >= height;
-    var longer = wide ? width : height;
-    var other = Math.max(1, Math.floor(((wide ? height : width) * maxSide * 2 + longer) / (2 * longer)));
-    return wide ? [maxSide, other] : [other, maxSide];
-  }
-
   // A 32-bit top-down BMP whose masks say the bytes are RGBA in that order:
   // the header, then the pixels as they are, as two parts of one file
   // (core/platform_web.js reads them one after the other), so that the
@@ -68,10 +57,15 @@ export const PagePicture = (function () {
   // reader as they are, which says what is wrong with them.
   function decoded(bytes) {
     return createImageBitmap(new Blob([bytes])).then(function (bitmap) {
-      var size = fittedSize(bitmap.width, bitmap.height, MaxSide);
-      var pixels = pixelsOf(bitmap, size[0], size[1]);
+      // The part the scene's square shows, its middle square, as the module
+      // would cut it, at no more than MaxSide: the module then keeps it as
+      // it is, or fits it to a GPU that takes less.
+      var side = Math.min(bitmap.width, bitmap.height);
+      var part = [Math.floor((bitmap.width - side) / 2), Math.floor((bitmap.height - side) / 2), side];
+      var shown = Math.min(side, MaxSide);
+      var pixels = pixelsOf(bitmap, shown, shown, part);
       bitmap.close();
-      return bmpOf(pixels, size[0], size[1]);
+      return bmpOf(pixels, shown, shown);
     }, function () { return bytes; });
   }
 
