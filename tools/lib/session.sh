@@ -72,7 +72,7 @@ session_start_display() {
   fifo=$(mktemp -u -t quorrelin-xvfb.XXXXXX)
   mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
   while [ $tries -lt 30 ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    if ! session_display_answered "$n"; then
       # -noreset: Xvfb otherwise resets whenever its last client leaves, and a
       # client connecting then (the program, while the scripts poll) is refused.
       Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
@@ -95,6 +95,47 @@ session_start_display() {
   done
   rm -f "$fifo"
   SESSION_ERROR="no virtual display could be started"
+  return 1
+}
+
+# session_display_answered N: whether an X server has display number N, as a
+# client finds one: its socket in /tmp, its lock, its abstract socket (which
+# a server in another system with its own /tmp, a chroot or a container,
+# shares with this one and which clients try first), or an answer to a
+# connection.
+session_display_answered() {
+  local n=$1
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && return 0
+  grep -q -E " @/tmp/\.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && return 0
+  command -v xdpyinfo >/dev/null || return 1
+  timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1
+  [ $? -ne 1 ]
+}
+
+# session_hold_free_display [first number]: puts into SESSION_FREE_DISPLAY the
+# first number from QUORRELIN_DISPLAY (or the given one, or 90) up at which no
+# X server is found, and holds it until the script ends with a lock file of
+# its own, as an X server's, so that no server of this system starts there
+# meanwhile: a display that nobody answers, for a program to fail to reach.
+session_hold_free_display() {
+  local n=${QUORRELIN_DISPLAY:-${1:-90}} tries=0
+  while [ $tries -lt 50 ]; do
+    if ! session_display_answered "$n" &&
+      (set -C && printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+      # Made by this script, so no server of this system can be there now;
+      # one of another system's may have come meanwhile.
+      if ! grep -q -E " @/tmp/\.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
+        session_on_exit "rm -f '/tmp/.X$n-lock'"
+        # shellcheck disable=SC2034 # read by the scripts that source this
+        SESSION_FREE_DISPLAY=$n
+        return 0
+      fi
+      rm -f "/tmp/.X$n-lock"
+    fi
+    n=$((n + 1))
+    tries=$((tries + 1))
+  done
+  SESSION_ERROR="no display number without a server from ${QUORRELIN_DISPLAY:-${1:-90}} to $((n - 1))"
   return 1
 }
 
