@@ -9,10 +9,25 @@
 # after another; each one's report is printed whole once it is done.
 # QUORRELIN_WEB_BROWSERS picks fewer ("chromium" or "firefox"). Exits
 # non-zero when a test fails in either.
+#
+#   tools/web-tests.sh [--repeat until-fail:N]
+# --repeat runs the tests N times in a row (as ctest's option of that name),
+# the page built once, and stops at the first round that fails: a test that
+# waits for a stand-in rather than what it checks fails so, on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/session.sh
 browsers=${QUORRELIN_WEB_BROWSERS:-chromium firefox}
+rounds=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --repeat) rounds=${2:-}; shift 2 || { echo "--repeat needs until-fail:N" >&2; exit 2; } ;;
+    --repeat=*) rounds=${1#--repeat=}; shift ;;
+    *) echo "unknown argument '$1'; usage: tools/web-tests.sh [--repeat until-fail:N]" >&2; exit 2 ;;
+  esac
+  rounds=${rounds#until-fail:}
+  [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "--repeat takes until-fail:N, N a count" >&2; exit 2; }
+done
 
 for tool in node npm; do
   command -v "$tool" >/dev/null 2>&1 ||
@@ -25,24 +40,33 @@ echo "== installing the test driver (npm ci in tests/web)"
 
 reports=$(mktemp -d -t quorrelin-web-tests.XXXXXX)
 session_on_exit "rm -rf '$reports'"
-pids=()
 for browser in $browsers; do
   case $browser in
     chromium) ;;
     firefox) [ -n "${SESSION_XVFB_PID:-}" ] || must session_start_display ;;
     *) echo "unknown browser '$browser' in QUORRELIN_WEB_BROWSERS" >&2; exit 1 ;;
   esac
-  (cd tests/web && QUORRELIN_BROWSER=$browser node --test) >"$reports/$browser" 2>&1 &
-  pids+=($!)
-  # Not left running when this script is stopped.
-  session_on_exit "session_stop_pid $!"
 done
 status=0
-set -- "${pids[@]}"
-for browser in $browsers; do
-  echo "== web tests, in headless $browser"
-  wait "$1" || status=1
-  shift
-  cat "$reports/$browser"
+for round in $(seq 1 "$rounds"); do
+  [ "$rounds" -eq 1 ] || echo "== round $round of $rounds"
+  pids=()
+  for browser in $browsers; do
+    (cd tests/web && QUORRELIN_BROWSER=$browser node --test) >"$reports/$browser" 2>&1 &
+    pids+=($!)
+    # Not left running when this script is stopped.
+    session_on_exit "session_stop_pid $!"
+  done
+  set -- "${pids[@]}"
+  for browser in $browsers; do
+    echo "== web tests, in headless $browser"
+    wait "$1" || status=1
+    shift
+    cat "$reports/$browser"
+  done
+  if [ $status -ne 0 ]; then
+    [ "$rounds" -eq 1 ] || echo "== round $round of $rounds FAILED"
+    break
+  fi
 done
 exit $status
