@@ -52,7 +52,7 @@ while IFS='|' read -r arguments first; do
   [ "$(cat "$work/err")" = "$expected" ] ||
     fail "$arguments: standard error '$(cat "$work/err")', expected '$expected'"
 done <<'CASES'
---fullscreen|quorrelin: unknown option '--fullscreen'
+--no-such-option|quorrelin: unknown option '--no-such-option'
 -x --help|quorrelin: unknown option '-x'
 a.bmp b.bmp|quorrelin: only one PICTURE may be given, not also 'b.bmp'
 {empty}|quorrelin: an empty PICTURE names no file

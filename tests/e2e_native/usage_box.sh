@@ -8,7 +8,7 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 e2e_start_display
 
-for row in "--fullscreen|unknown option '--fullscreen'" \
+for row in "--no-such-option|unknown option '--no-such-option'" \
   "a.bmp|only one PICTURE may be given, not also 'b.bmp'"; do
   argument=${row%%|*}
   expected=$(printf "quorrelin: %s\nTry 'quorrelin --help'." "${row#*|}")
@@ -31,12 +31,12 @@ done
 
 echo "-- at a terminal"
 # script gives the program a terminal of its own; a box would hold it.
-(cd "$E2E_WORK" && exec setsid script -q -e -c "$(printf '%q --fullscreen' "$E2E_PROGRAM")" \
+(cd "$E2E_WORK" && exec setsid script -q -e -c "$(printf '%q --no-such-option' "$E2E_PROGRAM")" \
   "$E2E_WORK/typescript" </dev/null >"$E2E_WORK/program.out" 2>"$E2E_WORK/program.err") &
 SESSION_PID=$!
 session_on_exit "session_kill_group $SESSION_PID"
 must session_wait_exit 10
 must session_expect_status 2
-grep -q "quorrelin: unknown option '--fullscreen'" "$E2E_WORK/typescript" ||
+grep -q "quorrelin: unknown option '--no-such-option'" "$E2E_WORK/typescript" ||
   session_fail "the refusal is not on the terminal"
 echo "PASS"
