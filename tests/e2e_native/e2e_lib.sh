@@ -19,14 +19,6 @@ E2E_RUNNER=${E2E_RUNNER:-}
 E2E_KEEP=${E2E_KEEP:-$PWD/e2e-native-$(basename "$0" .sh)}
 mkdir -p "$E2E_KEEP"
 
-# A failure shows what the program said.
-session_fail_hook() {
-  if [ -s "$E2E_WORK/program.err" ]; then
-    echo "--- the program's standard error:"
-    head -c 20000 "$E2E_WORK/program.err"
-  fi
-}
-
 e2e_start_display() { must session_start_display 150; }
 
 # Starts the program in the working folder: with-picture (the build's

@@ -33,12 +33,38 @@ trap _session_run_cleanups EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Prints "FAIL: ..." (and whatever the caller's session_fail_hook adds) and ends
-# the script with exit code 1.
+# Prints "FAIL: ...", then what there was to see instead (session_saw), and
+# whatever the caller's session_fail_hook adds, and ends the script with exit
+# code 1.
 session_fail() {
   echo "FAIL: $*"
+  session_saw
   if declare -F session_fail_hook >/dev/null; then session_fail_hook; fi
   exit 1
+}
+
+# What a failed wait saw in place of what it waited for: the display's named
+# windows, each with its size and place (the first 40), and the last lines of
+# the program's output (session_start_program's log): 20 of standard output,
+# 80 of standard error.
+session_saw() {
+  local windows
+  if [ -n "${DISPLAY:-}" ] && windows=$(xwininfo -root -tree 2>/dev/null); then
+    echo "--- the windows on $DISPLAY with a name:"
+    sed -n -E 's/^ *(0x[0-9a-f]+) ("[^"]*"):.* ([0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+) +[+-][0-9]+[+-][0-9]+$/  \1 \2 \3/p' \
+      <<<"$windows" | head -n 40
+  fi
+  # Standard error's at greater length: a sanitizer's report goes there.
+  local stream name lines
+  for stream in out err; do
+    name=output lines=20
+    [ $stream = out ] || name=error lines=80
+    if [ -n "${SESSION_LOG:-}" ] && [ -s "$SESSION_LOG.$stream" ]; then
+      echo "--- the last lines of the program's standard $name:"
+      tail -n $lines "$SESSION_LOG.$stream"
+    fi
+  done
+  return 0
 }
 
 # must COMMAND...: runs a session function; its failure ends the script.
@@ -213,6 +239,7 @@ session_start_program() {
   shift 2
   (cd "$dir" && exec setsid "$@" </dev/null >"$log.out" 2>"$log.err") &
   SESSION_PID=$!
+  SESSION_LOG=$log
   SESSION_STATUS=
   session_on_exit "session_kill_group $SESSION_PID"
 }
