@@ -124,6 +124,12 @@ session_start_display() {
   return 1
 }
 
+# Whether an X server listens on display N's abstract socket (Linux's own
+# namespace, which clients try before the socket in /tmp).
+_session_abstract_socket() {
+  awk -v name="@/tmp/.X11-unix/X$1" '$NF == name { found = 1 } END { exit !found }' /proc/net/unix 2>/dev/null
+}
+
 # session_display_answered N: whether an X server has display number N, as a
 # client finds one: its socket in /tmp, its lock, its abstract socket (which
 # a server in another system with its own /tmp, a chroot or a container,
@@ -132,7 +138,7 @@ session_start_display() {
 session_display_answered() {
   local n=$1
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && return 0
-  grep -q -E " @/tmp/\.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && return 0
+  _session_abstract_socket "$n" && return 0
   command -v xdpyinfo >/dev/null || return 1
   timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1
   [ $? -ne 1 ]
@@ -150,7 +156,7 @@ session_hold_free_display() {
       (set -C && printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
       # Made by this script, so no server of this system can be there now;
       # one of another system's may have come meanwhile.
-      if ! grep -q -E " @/tmp/\.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
+      if ! _session_abstract_socket "$n"; then
         session_on_exit "rm -f '/tmp/.X$n-lock'"
         # shellcheck disable=SC2034 # read by the scripts that source this
         SESSION_FREE_DISPLAY=$n
