@@ -171,9 +171,16 @@ session_hold_free_display() {
   return 1
 }
 
+# Whether the process is one this shell started and still runs. Only such a
+# one may be signalled by its number: once it has ended (bash reaps its
+# children at once), the number is free, and on a busy machine the numbers
+# come round within minutes, so that it may already be another test's
+# program.
+session_own_running() { jobs -pr | grep -q -x -- "$1"; }
+
 # Ends a process we started and reaps it.
 session_stop_pid() {
-  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  session_own_running "$1" && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
   return 0
 }
 
@@ -251,7 +258,7 @@ session_start_program() {
 }
 
 session_kill_group() {
-  if kill -0 "$1" 2>/dev/null; then
+  if session_own_running "$1"; then
     kill -KILL -- "-$1" 2>/dev/null || kill -KILL "$1" 2>/dev/null
   fi
   wait "$1" 2>/dev/null
