@@ -1,5 +1,6 @@
 #include "core/posix_calls.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +32,20 @@ uint32_t ReadDescriptor(int fd, void* buffer, uint32_t count) {
         total += static_cast<uint32_t>(got);
     }
     return total;
+}
+
+bool WriteDescriptor(int fd, const void* bytes, size_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = write(fd, at, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count) {

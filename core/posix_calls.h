@@ -11,6 +11,10 @@
 PlatformFile OpenFilePosix(const char* name);
 // Reads until the count is met or the descriptor ends: a short count means the end.
 uint32_t ReadDescriptor(int fd, void* buffer, uint32_t count);
+// Writes all count bytes, again after an interruption; false when the
+// descriptor takes no more (errno says why). Only write(2): safe in a
+// signal handler.
+bool WriteDescriptor(int fd, const void* bytes, size_t count);
 // Like ReadFile on a disk file: a short count always means the end of the file.
 uint32_t ReadFilePosix(PlatformFile file, void* buffer, uint32_t count);
 void CloseFilePosix(PlatformFile file);

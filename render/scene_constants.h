@@ -1,12 +1,25 @@
 // What the scene is, for both renderers (the GL 1.1 path and WebGL 2): the
 // shape, the picture, the projection, where the eye stands and how fast the
 // shape turns. Each is written here only, so that the two cannot drift apart.
-// The tests that model the scene on their own write the depth, the square
-// and the field of view again, on purpose, so that a change here shows
-// there: tests/render/frame_probe.cpp, tests/render/draw_scene_test.cpp,
-// tests/render/scene_calls_test.cpp, tests/render/webgl2/matrix_test.cpp,
-// tests/render/webgl2/two_frames.cpp, tests/e2e/frame_check.cpp and
-// tests/web/picture_model.js.
+// The tests that model the scene on their own write these numbers again, on
+// purpose, so that a change here shows there (and, with the tube's counts in
+// mesh/tube.h, CONTRIBUTING.md's "Change the scene's numbers" says how):
+// - the depth, the square and the field of view: tests/render/frame_probe.cpp,
+//   tests/render/webgl2/two_frames.cpp, tests/e2e/frame_check.cpp,
+//   tests/web/picture_model.js;
+// - the depth, the square, the field of view and the depth range:
+//   tests/render/scene_calls_test.cpp, tests/render/webgl2/matrix_test.cpp;
+// - the field of view and the depth range: tests/render/init_scene_test.cpp,
+//   tests/render/resize_scene_test.cpp;
+// - the turning rates, once, in tests/render/scene_model.h, for the four
+//   tests that turn the shape by the clock: tests/render/scene_calls_test.cpp,
+//   tests/render/draw_scene_test.cpp, tests/render/init_scene_test.cpp and
+//   tests/render/webgl2/matrix_test.cpp;
+// - the tube's curve weights and radius (2, 4, 1), with the formulas of its
+//   vertices, greys and ring offsets for any RingCount and SideCount:
+//   tests/mesh/tube_model.h, and the design's own examples for 64 rings of
+//   16 in tests/mesh/tube_test.cpp and tests/mesh/shape_list_calls_test.cpp;
+//   the count of quads in tests/render/webgl2/draw_count_test.cpp.
 #pragma once
 
 #include <cstdint>

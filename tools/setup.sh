@@ -37,7 +37,8 @@ NATIVE_PROGRAM=(clang g++ libsdl2-dev libsdl2-image-dev libjpeg-dev libpng-dev l
 VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick openbox)
 # The native tests: the sanitizers' runtime, googletest, valgrind for the
 # leak run, Mesa's EGL for offscreen GL, icoutils to read the icon back,
-# file, git to list the tracked files, and the style checks.
+# file, git to list the tracked files, and the style checks (and npm, with
+# Node.js, for ESLint, which the check installs from its lockfile: below).
 NATIVE_TESTS=(libclang-rt-14-dev libgtest-dev libgmock-dev valgrind libegl-dev libegl-mesa0
   icoutils file git shellcheck clang-format-14)
 # The .deb and Debian's checkers of it: dpkg-shlibdeps, lintian, the desktop
@@ -78,6 +79,7 @@ add_group() {
       ;;
     native)
       PACKAGES+=("${CMAKE_BUILD[@]}" "${NATIVE_PROGRAM[@]}" "${VIRTUAL_DISPLAY[@]}" "${NATIVE_TESTS[@]}")
+      WANT_NPM=1
       ;;
     package)
       # The release build configures the tests too.
@@ -122,9 +124,10 @@ for group in "${groups[@]}"; do
   fi
 done
 
-# npm runs the web tests' driver. Where Node.js came with npm from elsewhere
-# (NodeSource, nvm) Debian's npm would conflict with it, so it is asked for
-# only when there is no npm at all.
+# npm runs the web tests' driver and ESLint (the native tests' style
+# check). Where Node.js came with npm from elsewhere (NodeSource, nvm)
+# Debian's npm would conflict with it, so it is asked for only when there is
+# no npm at all.
 if [ -n "$WANT_NPM" ] && { [ -n "$print_only" ] || ! command -v npm >/dev/null 2>&1; }; then
   PACKAGES+=(npm)
 fi

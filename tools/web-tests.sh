@@ -10,23 +10,47 @@
 # QUORRELIN_WEB_BROWSERS picks fewer ("chromium" or "firefox"). Exits
 # non-zero when a test fails in either.
 #
-#   tools/web-tests.sh [--repeat until-fail:N]
-# --repeat runs the tests N times in a row (as ctest's option of that name),
-# the page built once, and stops at the first round that fails: a test that
-# waits for a stand-in rather than what it checks fails so, on a busy machine.
+#   tools/web-tests.sh [FILE.test.js ...] [--test-name-pattern=PATTERN ...]
+#                      [--repeat until-fail:N]
+# Files (named as in tests/web, or by their path) run those alone; options
+# of node --test that start with --test- go to it (tools/check.sh web is
+# the inner loop that uses them). --repeat runs the tests N times in a row
+# (as ctest's option of that name), the page built once, and stops at the
+# first round that fails: a test that waits for a stand-in rather than what
+# it checks fails so, on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/session.sh
 browsers=${QUORRELIN_WEB_BROWSERS:-chromium firefox}
+
+files=()
+options=()
 rounds=1
 while [ $# -gt 0 ]; do
-  case $1 in
-    --repeat) rounds=${2:-}; shift 2 || { echo "--repeat needs until-fail:N" >&2; exit 2; } ;;
-    --repeat=*) rounds=${1#--repeat=}; shift ;;
-    *) echo "unknown argument '$1'; usage: tools/web-tests.sh [--repeat until-fail:N]" >&2; exit 2 ;;
+  argument=$1
+  shift
+  case $argument in
+    --repeat | --repeat=*)
+      if [ "$argument" = --repeat ]; then
+        rounds=${1:-}
+        [ $# -eq 0 ] || shift
+      else
+        rounds=${argument#--repeat=}
+      fi
+      rounds=${rounds#until-fail:}
+      [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "web-tests.sh: --repeat takes until-fail:N, N a count" >&2; exit 2; }
+      ;;
+    --test-*) options+=("$argument") ;;
+    -*) echo "web-tests.sh: unknown option '$argument' (FILE.test.js ..., --test-* options of node --test, --repeat until-fail:N)" >&2; exit 2 ;;
+    *)
+      name=${argument#tests/web/}
+      if [ ! -f "tests/web/$name" ] || [[ $name != *.test.js ]]; then
+        echo "web-tests.sh: no web test file '$argument' in tests/web (one of: $(cd tests/web && echo ./*.test.js | sed 's|\./||g'))" >&2
+        exit 2
+      fi
+      files+=("$name")
+      ;;
   esac
-  rounds=${rounds#until-fail:}
-  [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "--repeat takes until-fail:N, N a count" >&2; exit 2; }
 done
 
 for tool in node npm; do
@@ -34,7 +58,10 @@ for tool in node npm; do
     { echo "the web tests need $tool (Node.js 18 or later)" >&2; exit 1; }
 done
 
-bash tools/build.sh web
+if ! bash tools/build.sh web; then
+  echo "== the web build FAILED: no test was run" >&2
+  exit 1
+fi
 echo "== installing the test driver (npm ci in tests/web)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
@@ -52,7 +79,7 @@ for round in $(seq 1 "$rounds"); do
   [ "$rounds" -eq 1 ] || echo "== round $round of $rounds"
   pids=()
   for browser in $browsers; do
-    (cd tests/web && QUORRELIN_BROWSER=$browser node --test) >"$reports/$browser" 2>&1 &
+    (cd tests/web && QUORRELIN_BROWSER=$browser node --test "${options[@]}" "${files[@]}") >"$reports/$browser" 2>&1 &
     pids+=($!)
     # Not left running when this script is stopped.
     session_on_exit "session_stop_pid $!"

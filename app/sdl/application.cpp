@@ -4,6 +4,7 @@
 #include "app/common/key_table.h"
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "core/state.h"
 #include "render/scene.h"
 
@@ -21,19 +22,41 @@ void RunFrameLoop() {
     // Read only now, so that building the shape and loading the picture do
     // not count as animation time.
     uint32_t startTick = SDL_GetTicks();
+    // Where a rest began, while the window is at rest.
+    bool resting = false;
+    uint32_t restTick = 0;
     SDL_Event event;
     while (!quit) {
-        if (SDL_PollEvent(&event) != 0) {
+        if (WindowAtRest() != resting) {
+            resting = !resting;
+            if (resting) {
+                restTick = SDL_GetTicks();
+                BeginRest();
+            } else {
+                // The clock goes on from where it stopped: the rest is
+                // taken out of the time since the start.
+                startTick += SDL_GetTicks() - restTick;
+                EndRest();
+            }
+        }
+        // At rest, SDL waits on the display's connection: no pass runs until
+        // something arrives.
+        if ((resting ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) != 0) {
             if (event.type == SDL_QUIT)
                 quit = true;
             else
                 HandleWindowEvent(event);
+            // No frame comes to look at Escape while at rest.
+            if (resting && WindowAtRest() && TakeEscapeRequest())
+                quit = true;
             continue;
         }
+        if (resting)
+            continue;
         frameCount = frameCount + 1;
         AdvanceFrameClock(startTick, SDL_GetTicks());
         DrawScene();
-        SDL_GL_SwapWindow(renderWindow);
+        SDL_GL_SwapWindow(sdlShell.window);
         if (TakeEscapeRequest())
             quit = true;
         else

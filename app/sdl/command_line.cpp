@@ -1,20 +1,91 @@
 #include "app/sdl/command_line.h"
 
+#include "app/sdl/messages.h"
 #include "core/platform.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#ifndef QUORRELIN_VERSION
-#error "QUORRELIN_VERSION is set by the build from the project's version"
-#endif
-
 namespace {
 
-void Refuse(CommandLine& line, const char* format, const char* argument) {
+void Refuse(CommandLine& line, MessageId id, const char* argument = nullptr) {
     line.action = CommandAction::Refuse;
-    std::snprintf(line.refusal, sizeof line.refusal, format, argument);
+    FormatMessage(line.refusal, sizeof line.refusal, id, argument);
+}
+
+// One row an option. A new one is a row here, its line in the usage
+// (messages.cpp), and for a switch a field of CommandLine that the code
+// acting on it reads from sdlShell.options.
+struct Option {
+    char letter;      // its short form, '\0' for none
+    const char* name; // its long form
+    // Help or Version end the reading; Run with a switch sets it and the
+    // reading goes on. None takes an argument.
+    CommandAction action;
+    bool CommandLine::*toggles;
+};
+constexpr Option options[] = {
+    {'h', "help", CommandAction::Help, nullptr},
+    {'V', "version", CommandAction::Version, nullptr},
+};
+
+void Take(CommandLine& line, const Option& option) {
+    if (option.toggles != nullptr)
+        line.*option.toggles = true;
+    else
+        line.action = option.action;
+}
+
+// "--NAME" or "--NAME=VALUE", as getopt_long reads it: NAME is an option's
+// whole name or the start of only one option's name.
+void ReadLongOption(CommandLine& line, const char* argument) {
+    const char* name = argument + 2;
+    const size_t length = std::strcspn(name, "=");
+    const Option* found = nullptr;
+    int matches = 0;
+    for (const Option& option : options) {
+        if (std::strncmp(option.name, name, length) != 0)
+            continue;
+        if (option.name[length] == '\0') {
+            found = &option;
+            matches = 1;
+            break;
+        }
+        found = &option;
+        ++matches;
+    }
+    if (matches == 0)
+        Refuse(line, MessageId::UnknownOption, argument);
+    else if (matches > 1)
+        Refuse(line, MessageId::AmbiguousOption, argument);
+    else if (name[length] == '=')
+        Refuse(line, MessageId::OptionTakesNoArgument, found->name);
+    else
+        Take(line, *found);
+}
+
+// "-hV": each letter an option of its own, in order, until one ends the
+// reading.
+void ReadShortOptions(CommandLine& line, const char* argument) {
+    for (const char* letter = argument + 1; *letter != '\0'; ++letter) {
+        const Option* found = nullptr;
+        for (const Option& option : options) {
+            if (option.letter != '\0' && option.letter == *letter)
+                found = &option;
+        }
+        if (found == nullptr) {
+            // The letter as the user typed it, a UTF-8 character whole.
+            char unknown[8] = {'-', *letter};
+            for (size_t i = 2; i < sizeof unknown - 1 && (letter[1] & 0xC0) == 0x80; ++i)
+                unknown[i] = *++letter;
+            Refuse(line, MessageId::UnknownOption, unknown);
+            return;
+        }
+        Take(line, *found);
+        if (line.action != CommandAction::Run)
+            return;
+    }
 }
 
 // folder + below + "/" + name into path; false when it would not fit.
@@ -40,25 +111,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         const bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
-        if (isOption) {
-            if (std::strcmp(argument, "--") == 0) {
-                optionsEnded = true;
-            } else if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0) {
-                line.action = CommandAction::Help;
+        if (isOption && std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+        } else if (isOption) {
+            if (argument[1] == '-')
+                ReadLongOption(line, argument);
+            else
+                ReadShortOptions(line, argument);
+            if (line.action != CommandAction::Run)
                 return line;
-            } else if (std::strcmp(argument, "-V") == 0 ||
-                       std::strcmp(argument, "--version") == 0) {
-                line.action = CommandAction::Version;
-                return line;
-            } else {
-                Refuse(line, "unknown option '%.100s'", argument);
-                return line;
-            }
         } else if (line.picture != nullptr) {
-            Refuse(line, "only one PICTURE may be given, not also '%.100s'", argument);
+            Refuse(line, MessageId::SecondPicture, argument);
             return line;
         } else if (argument[0] == '\0') {
-            Refuse(line, "%s", "an empty PICTURE names no file");
+            Refuse(line, MessageId::EmptyPicture);
             return line;
         } else {
             line.picture = argument;
@@ -68,25 +134,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* UsageText() {
-    return "Usage: quorrelin [OPTIONS] [PICTURE]\n"
-           "Shows a still picture through the tumbling silhouette of a tube.\n"
-           "\n"
-           "PICTURE is the picture to show: a BMP, PNG, JPEG or another format that\n"
-           "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
-           "picture installed with the program is shown: background.bmp beside the\n"
-           "program, else in ../share/quorrelin/ from the program's folder, never one\n"
-           "from the working directory.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "  -V, --version  show the name and version and exit\n"
-           "\n"
-           "Escape, Alt+F4, the window's close box or Ctrl+C end the demo; F11 or\n"
-           "Alt+Enter fills the screen and goes back.\n";
+    return MessageText(MessageId::Usage);
 }
 
 const char* VersionText() {
-    return "quorrelin " QUORRELIN_VERSION "\n";
+    return MessageText(MessageId::Version);
 }
 
 void FindPicture(const char* programFolder, char (&found)[PathBytes]) {

@@ -23,17 +23,16 @@ struct CommandLine {
     char refusal[160];
 };
 
-// Options are taken in order: the first of help, version or a refusal ends
-// the reading. "--" ends the options; a lone "-" is a file name, an empty
-// argument a refusal (it names no file).
+// Options are taken in order, as getopt_long takes them: a long option by
+// its name or the start of only its name ("--hel"), short ones alone or
+// grouped ("-hV"); the first of help, version or a refusal ends the reading.
+// "--" ends the options; a lone "-" is a PICTURE (standard input, for the
+// caller to read), an empty argument a refusal (it names no file).
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The texts the program prints, each ending with a newline.
 const char* UsageText();
 const char* VersionText();
-
-// The exit code of a refused command line, as getopt's users have it.
-constexpr int UsageExitCode = 2;
 
 // Room for the longest path the system takes, its NUL included: the
 // system's limit, not one of ours. A PICTURE argument has none of its own;

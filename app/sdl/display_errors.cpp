@@ -1,7 +1,6 @@
 #include "app/sdl/display_errors.h"
 
-#include "app/sdl/internal.h"
-#include "core/platform.h"
+#include "app/sdl/reporter.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -17,35 +16,34 @@ char fatalText[300];
 
 // The error's name as Xlib has it, and the request refused (major and minor
 // opcode: 150.3 is GLX's CreateContext on most servers).
-void DescribeRefusal(Display* display, const XErrorEvent& error, const char* format, char* text,
+void DescribeRefusal(Display* display, const XErrorEvent& error, MessageId id, char* text,
                      size_t size) {
     char reason[160] = "";
     XGetErrorText(display, error.error_code, reason, sizeof reason);
-    std::snprintf(text, size, format, reason, static_cast<unsigned>(error.request_code),
+    FormatMessage(text, size, id, reason, static_cast<unsigned>(error.request_code),
                   static_cast<unsigned>(error.minor_code));
 }
 
 int OnRefusal(Display* display, XErrorEvent* error) {
     if (keeping) {
         if (keptText[0] == '\0')
-            DescribeRefusal(display, *error, "X: %s, request %u.%u", keptText, sizeof keptText);
+            DescribeRefusal(display, *error, MessageId::DisplayRefusalKept, keptText,
+                            sizeof keptText);
         return 0;
     }
-    DescribeRefusal(display, *error,
-                    "The X display refused a request of the program (%s, request %u.%u)", fatalText,
-                    sizeof fatalText);
+    DescribeRefusal(display, *error, MessageId::DisplayRefusedRequest, fatalText, sizeof fatalText);
     // The box comes from a child of its own, on a connection of its own.
-    platform.showMessage(fatalText, "Error", MessageOk | MessageIconError);
-    _exit(1);
+    ReportShellError(fatalText);
+    _exit(FailureExitCode);
 }
 
 // Xlib ends the program when this returns; its own would say so in lines
 // of its own.
 int OnLostConnection(Display* display) {
-    std::snprintf(fatalText, sizeof fatalText, "Lost the connection to the X display \"%.64s\"",
+    FormatMessage(fatalText, sizeof fatalText, MessageId::DisplayConnectionLost,
                   DisplayString(display));
     WriteToStandardError(fatalText);
-    _exit(1);
+    _exit(FailureExitCode);
 }
 
 } // namespace

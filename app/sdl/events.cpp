@@ -4,7 +4,10 @@
 // Windows virtual-key codes, and the tick timer itself.
 #include "app/common/frame_title.h"
 #include "app/common/key_table.h"
+#include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
+#include "app/sdl/window_cover.h"
 #include "core/counted_string.h"
 #include "core/state.h"
 #include "render/scene.h"
@@ -49,15 +52,11 @@ int32_t FunctionKey(SDL_Keycode key) {
     return NoVirtualKey;
 }
 
-uint32_t tickEventType;
-// Set by the timer thread when it posts a tick, cleared by the loop.
-SDL_atomic_t tickWaiting;
-
 uint32_t PostTick(uint32_t interval, void*) {
-    if (SDL_AtomicCAS(&tickWaiting, 0, 1)) {
+    if (SDL_AtomicCAS(&sdlShell.tickWaiting, 0, 1)) {
         SDL_Event event = MakeTickEvent(TickTimerId);
         if (SDL_PushEvent(&event) != 1)
-            SDL_AtomicSet(&tickWaiting, 0);
+            SDL_AtomicSet(&sdlShell.tickWaiting, 0);
     }
     return interval;
 }
@@ -65,7 +64,13 @@ uint32_t PostTick(uint32_t interval, void*) {
 // The tick's work: the frame rate of the last second into the window title,
 // and counting afresh.
 void WriteFrameRateTitle() {
-    SDL_SetWindowTitle(renderWindow, TakeFrameRateTitle());
+    SDL_SetWindowTitle(sdlShell.window, TakeFrameRateTitle());
+}
+
+void WriteTitle(const CountedString& title) {
+    char text[256];
+    CopyToBuffer(title, text);
+    SDL_SetWindowTitle(sdlShell.window, text);
 }
 
 // The desktop's size and back, as Linux programs do on F11 and Alt+Enter.
@@ -74,8 +79,8 @@ void WriteFrameRateTitle() {
 void ToggleFullscreen(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0)
         return;
-    const bool fullscreen = (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(renderWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullscreen = (SDL_GetWindowFlags(sdlShell.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(sdlShell.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -98,19 +103,33 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void ResizeToDrawable() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(renderWindow, &width, &height);
+    SDL_GL_GetDrawableSize(sdlShell.window, &width, &height);
     ResizeScene(width, height);
 }
 
 void HandleWindowChange(const SDL_WindowEvent& change) {
+    FitPendingOuterSize(false);
     switch (change.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
         ResizeToDrawable();
         break;
+    case SDL_WINDOWEVENT_RESTORED:
+        sdlShell.rest.minimised = false;
+        ResizeToDrawable();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        sdlShell.rest.minimised = false;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        sdlShell.rest.minimised = true;
         // Windows reports a minimised window as 0 by 0; SDL keeps the old size.
         ResizeScene(0, 0);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        sdlShell.rest.hidden = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        sdlShell.rest.hidden = false;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostQuitEvent();
@@ -146,32 +165,47 @@ bool IsSystemKey(SDL_Keycode key, uint16_t modifiers) {
     return key == SDLK_LALT || key == SDLK_RALT || (modifiers & KMOD_ALT) != 0;
 }
 
+bool WindowAtRest() {
+    return sdlShell.rest.minimised || sdlShell.rest.hidden || sdlShell.rest.covered;
+}
+
+void BeginRest() {
+    StopTickTimer();
+    WriteTitle(PausedTitle());
+}
+
+void EndRest() {
+    frameCount = 0;
+    WriteTitle(MakeCountedString(WindowTitle));
+    StartTickTimer();
+}
+
 uint32_t TickEventType() {
-    return tickEventType;
+    return sdlShell.tickEventType;
 }
 
 SDL_Event MakeTickEvent(int32_t timerId) {
     SDL_Event event{};
-    event.type = tickEventType;
+    event.type = sdlShell.tickEventType;
     event.user.code = timerId;
     return event;
 }
 
 void StartTickTimer() {
-    if (tickEventType == 0)
-        tickEventType = SDL_RegisterEvents(1);
-    SDL_AtomicSet(&tickWaiting, 0);
-    tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
+    if (sdlShell.tickEventType == 0)
+        sdlShell.tickEventType = SDL_RegisterEvents(1);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
+    sdlShell.tickTimer = SDL_AddTimer(TickPeriodMs, PostTick, nullptr);
 }
 
 void StopTickTimer() {
-    if (tickTimer != 0)
-        SDL_RemoveTimer(tickTimer);
-    tickTimer = 0;
+    if (sdlShell.tickTimer != 0)
+        SDL_RemoveTimer(sdlShell.tickTimer);
+    sdlShell.tickTimer = 0;
 }
 
 void TickHandled() {
-    SDL_AtomicSet(&tickWaiting, 0);
+    SDL_AtomicSet(&sdlShell.tickWaiting, 0);
 }
 
 void PostQuitEvent() {
@@ -183,7 +217,9 @@ void PostQuitEvent() {
 void HandleWindowEvent(const SDL_Event& event) {
     if (event.type == TickEventType() && TickEventType() != 0) {
         TickHandled();
-        if (event.user.code == TickTimerId)
+        FitPendingOuterSize(true);
+        // A tick posted just before the rest began: the title stays paused.
+        if (event.user.code == TickTimerId && !WindowAtRest())
             WriteFrameRateTitle();
         return;
     }
@@ -197,6 +233,12 @@ void HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         HandleWindowChange(event.window);
         break;
+    case SDL_SYSWMEVENT: {
+        bool covered = false;
+        if (event.syswm.msg != nullptr && TakeWindowCover(*event.syswm.msg, covered))
+            sdlShell.rest.covered = covered;
+        break;
+    }
     default:
         break;
     }

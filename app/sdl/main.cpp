@@ -10,8 +10,9 @@
 // the title; SDL's message boxes, with each line also on standard error.
 // A failed start ends with exit code 1. Unlike the exe it reads a command
 // line (command_line.h): help, version, and the picture to show, which it
-// reads before any window opens (picture_load.h), in any format SDL2_image
-// reads; every line on standard error begins with "quorrelin: "; SIGINT and
+// reads before any window opens (picture/picture_load.h): BMP, JPEG and PNG
+// through the program's own decoders, any other format SDL2_image reads
+// (picture_shell.h); every line on standard error begins with "quorrelin: "; SIGINT and
 // SIGTERM end it at any moment (stop_signals.h).
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
@@ -21,13 +22,18 @@
 #define SDL_MAIN_HANDLED
 #include "app/common/shell.h"
 #include "app/sdl/command_line.h"
-#include "app/sdl/internal.h"
-#include "app/sdl/picture_load.h"
+#include "app/sdl/display_errors.h"
+#include "app/sdl/picture_shell.h"
+#include "app/sdl/reporter.h"
+#include "app/sdl/shell_state.h"
 #include "app/sdl/stop_signals.h"
 #include "core/fault.h"
 #include "core/platform.h"
 #include "core/state.h"
+#include "picture/picture_load.h"
 #include "texture/required_bitmap.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,86 +56,63 @@ bool ReadProgramFolder(char (&folder)[PathBytes]) {
     return true;
 }
 
-// A text for standard output: a failed write (a closed pipe, a full disk)
-// is not a success.
-int Print(const char* text) {
-    return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-}
-
 // The PICTURE as given, however long: the system says what it will not
-// open. Else the installed picture, or an empty path when none can be named.
-void ChoosePicture(const CommandLine& line) {
-    if (line.picture != nullptr) {
-        picturePath = line.picture;
+// open; "-" is standard input, by the name the system gives it. Else the
+// installed picture, or an empty path when none can be named.
+void ChoosePicture() {
+    if (sdlShell.options.picture != nullptr) {
+        sdlShell.picturePath = std::strcmp(sdlShell.options.picture, "-") == 0
+                                   ? "/dev/stdin"
+                                   : sdlShell.options.picture;
         return;
     }
     static char found[PathBytes];
     char folder[PathBytes];
     FindPicture(ReadProgramFolder(folder) ? folder : nullptr, found);
-    picturePath = found;
-}
-
-// The picture cannot be shown: one line on standard error and a box, both
-// naming the file and the reason.
-void RefusePicture(const char* reason) {
-    char text[PathBytes + 300];
-    std::snprintf(text, sizeof text, "%s: %s",
-                  picturePath[0] != '\0' ? picturePath : PictureFileName, reason);
-    platform.showMessage(text, "Quorrelin", MessageOk | MessageIconError);
-}
-
-// Started from a menu or a file manager, standard error goes where nobody
-// reads it: then the refusal is in a box too, as every other refusal is. At
-// a terminal the lines are enough.
-void RefuseCommandLine(const CommandLine& line) {
-    char text[sizeof line.refusal + 40];
-    std::snprintf(text, sizeof text, "%s\nTry 'quorrelin --help'.", line.refusal);
-    std::fprintf(stderr, "quorrelin: %s\n", text);
-    if (isatty(STDERR_FILENO) == 0) {
-        ShowBoxSdl(text, "Quorrelin", MessageOk | MessageIconError);
-        SDL_Quit();
-    }
+    sdlShell.picturePath = found;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // First: a refused command line may show a box too.
+    OpenClosedStandardStreams();
+    // Before any box: SDL's box talks to the display on a connection of its
+    // own, which may be refused or lost while it is open.
+    InstallDisplayErrorHandlers();
+    // Next: a refused command line may show a box too.
     InstallStopSignals();
-    const CommandLine line = ParseCommandLine(argc, argv);
-    switch (line.action) {
+    sdlShell.options = ParseCommandLine(argc, argv);
+    switch (sdlShell.options.action) {
     case CommandAction::Help:
-        return Print(UsageText());
+        return PrintText(UsageText());
     case CommandAction::Version:
-        return Print(VersionText());
+        return PrintText(VersionText());
     case CommandAction::Refuse:
-        RefuseCommandLine(line);
-        return UsageExitCode;
+        return RefuseCommandLine(sdlShell.options.refusal);
     case CommandAction::Run:
         break;
     }
-    ChoosePicture(line);
+    ChoosePicture();
     InstallFaultHandler();
     SetFpuControlWord(ProgramFpuControlWord);
     platform.showMessage = ShowMessageSdl;
     platform.showFatalMessage = ShowFatalMessageSdl;
     // The picture before any window: a file that cannot be shown is refused
     // while nothing else is on the screen.
+    const char* path = sdlShell.picturePath;
     char reason[256];
-    if (picturePath[0] == '\0') {
-        RefusePicture("the program's own folder is unknown, so the picture that comes with it "
-                      "cannot be found; name a PICTURE");
+    int refused = 0;
+    if (path[0] == '\0')
+        refused = RefusePicture(PictureFileName, MessageText(MessageId::ProgramFolderUnknown));
+    else if (!PreparePicture(path, sdlPictureShell, reason))
+        refused = RefusePicture(path, reason);
+    if (refused != 0) {
         SDL_Quit();
-        return 1;
-    }
-    if (!PreparePicture(picturePath, reason)) {
-        RefusePicture(reason);
-        SDL_Quit();
-        return 1;
+        return refused;
     }
     requiredBitmapReader = TakePreparedPicture;
     frameCount = 0;
     RunApplication();
     SDL_Quit();
-    return windowOpenFailed ? 1 : 0;
+    return windowOpenFailed ? FailureExitCode : 0;
 }

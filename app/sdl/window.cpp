@@ -1,32 +1,23 @@
 // The render window of the SDL shell: an SDL window with a double-buffered
 // RGBA GL context that has depth and stencil bits, the one-second tick, the
-// scene set up in it; and the shell's message boxes.
+// scene set up in it.
 #include "app/common/shell.h"
-#include "app/sdl/box_text.h"
 #include "app/sdl/display_errors.h"
-#include "app/sdl/driver_messages.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/library_lines.h"
+#include "app/sdl/reporter.h"
+#include "app/sdl/shell_state.h"
+#include "app/sdl/video_failure.h"
+#include "app/sdl/window_cover.h"
 #include "app/sdl/window_icon.h"
-#include "core/platform.h"
+#include "app/sdl/window_placement.h"
 #include "render/scene.h"
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-#include <unistd.h>
-
-SDL_Window* renderWindow;
-SDL_GLContext renderGlContext;
-SDL_TimerID tickTimer;
-const char* picturePath = "";
 
 namespace {
-
-void ShowShellError(const char* text) {
-    platform.showMessage(text, "Error", MessageOk | MessageIconError);
-}
 
 // A failure's line: what could not be done, then SDL's reason, read at once
 // (the releases after a failure may set errors of their own).
@@ -35,8 +26,8 @@ void ShowShellError(const char* text) {
 char failureText[256];
 char releaseText[256];
 
-const char* Describe(const char* what, char (&text)[256] = failureText) {
-    std::snprintf(text, sizeof text, "%s (SDL: %s)", what, SDL_GetError());
+const char* Describe(MessageId what, char (&text)[256] = failureText) {
+    FormatMessage(text, sizeof text, MessageId::SdlReason, MessageText(what), SDL_GetError());
     return text;
 }
 
@@ -78,10 +69,9 @@ bool PixelFormatSuitable() {
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
     if (doubleBuffer != 0 && depthBits >= 16 && stencilBits >= 1)
         return true;
-    std::snprintf(failureText, sizeof failureText,
-                  "The display offers no OpenGL format with a back buffer, 16 depth bits and "
-                  "a stencil bit (given: %s, %d depth bits, %d stencil bits)",
-                  doubleBuffer != 0 ? "a back buffer" : "no back buffer", depthBits, stencilBits);
+    FormatMessage(failureText, sizeof failureText, MessageId::NoSuitableFormat,
+                  MessageText(doubleBuffer != 0 ? MessageId::BackBuffer : MessageId::NoBackBuffer),
+                  depthBits, stencilBits);
     return false;
 }
 
@@ -94,17 +84,37 @@ bool DisplayModeAvailable(int32_t width, int32_t height) {
     return SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr;
 }
 
+// A window no larger than what the screen offers (its usable part, less the
+// panels where the window manager says so): on a 640 x 480 screen the whole
+// window shows, frame and all once FitOuterSize has taken the frame off.
+// Unknown, the size stays.
+void FitToScreen(int32_t& width, int32_t& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+}
+
 // SDL sizes the inside of a window, Windows the outside. Once the window
 // manager has told the frame's size, shrink the inside so that the frame
 // comes to the size asked for. Without a window manager there is no frame.
-void FitOuterSize(int32_t width, int32_t height) {
+// True once done (or when SDL cannot tell a frame at all).
+bool FitOuterSize(int32_t width, int32_t height) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(renderWindow, &top, &left, &bottom, &right) != 0)
-        return;
+    if (SDL_GetWindowBordersSize(sdlShell.window, &top, &left, &bottom, &right) != 0)
+        return true;
     if (top + left + bottom + right == 0)
-        return;
-    SDL_SetWindowSize(renderWindow, width - left - right, height - top - bottom);
+        return false;
+    SDL_SetWindowSize(sdlShell.window, width - left - right, height - top - bottom);
+    return true;
 }
+
+// A window manager may tell the frame only after the window is shown
+// (openbox does): the outer size still to come, tried again as events
+// arrive until the first tick.
+bool outerSizePending;
+int32_t pendingWidth, pendingHeight;
 
 // The icon task bars and switchers show. The surface only borrows the
 // pixels; SDL copies them into the window's property.
@@ -115,73 +125,11 @@ void SetWindowIcon() {
     // Without memory for it the window goes without, as before.
     if (icon == nullptr)
         return;
-    SDL_SetWindowIcon(renderWindow, icon);
+    SDL_SetWindowIcon(sdlShell.window, icon);
     SDL_FreeSurface(icon);
 }
 
-uint32_t BoxFlags(unsigned type) {
-    // SDL has no box without an icon; the plain "information" kind is the
-    // nearest to MB_OK alone.
-    return (type & MessageIconError) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-}
-
-// The fault handler runs with its own signal blocked (no SA_NODEFER), and
-// nothing else in the program blocks these. sigprocmask and sigismember
-// are safe in a signal handler.
-bool InFaultHandler() {
-    sigset_t blocked;
-    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0)
-        return true;
-    for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-        if (sigismember(&blocked, signalNumber) == 1)
-            return true;
-    }
-    return false;
-}
-
-void WriteAll(const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, bytes, length);
-        if (written <= 0)
-            return;
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
 } // namespace
-
-void DescribeVideoFailure(const VideoEnvironment& environment, const char* reason,
-                          char (&text)[256]) {
-    const char* driver = environment.videoDriver;
-    const char* display = environment.display;
-    const char* wayland = environment.waylandDisplay;
-    if (driver != nullptr && std::strstr(driver, "x11") == nullptr &&
-        std::strstr(driver, "wayland") == nullptr)
-        std::snprintf(text, sizeof text,
-                      "SDL cannot start the video driver \"%.64s\" named by SDL_VIDEODRIVER "
-                      "(SDL: %.100s)",
-                      driver, reason);
-    else if (display == nullptr && wayland == nullptr)
-        std::snprintf(text, sizeof text,
-                      "No display is reachable: DISPLAY is not set (SDL: %.100s)", reason);
-    else if (wayland == nullptr)
-        std::snprintf(text, sizeof text,
-                      "Cannot reach the display \"%.64s\" named by DISPLAY (SDL: %.100s)", display,
-                      reason);
-    else if (display == nullptr)
-        std::snprintf(text, sizeof text,
-                      "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY "
-                      "(SDL: %.100s)",
-                      wayland, reason);
-    else if (std::snprintf(text, sizeof text,
-                           "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" "
-                           "(SDL: %.100s)",
-                           display, wayland, reason) < 0)
-        // Cut to fit is meant (GCC warns where the result goes unread); no
-        // text at all only on an encoding error.
-        text[0] = '\0';
-}
 
 bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits) {
     // The close box only asks; the window procedure turns that into the quit
@@ -195,127 +143,114 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool fullscreen, int32_t co
     // SDL's video stands where the window class stands on Windows: made
     // first, released last, and nothing to release when it fails.
     ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    // What the display's own library says of a refused connection (libxcb's
+    // "Authorization required, ...", libwayland's "XDG_RUNTIME_DIR is
+    // invalid") is the real reason: it goes into our line, beside SDL's.
+    KeepLibraryLines(KeptLines::StreamAndDescriptor);
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    char told[200];
+    ReleaseLibraryLines(told, sizeof told, videoStarted ? "\n" : "; ");
+    if (!videoStarted) {
+        char reason[sizeof told + 100];
+        std::snprintf(reason, sizeof reason, told[0] != '\0' ? "%s; %s" : "%s", SDL_GetError(),
+                      told);
         // The drivers tried: the user's, or ours.
         DescribeVideoFailure({SDL_GetHint(SDL_HINT_VIDEODRIVER), Environment("DISPLAY"),
                               Environment("WAYLAND_DISPLAY")},
-                             SDL_GetError(), failureText);
-        ShowShellError(failureText);
+                             reason, failureText);
+        ReportShellError(failureText);
         return false;
     }
+    WriteToStandardError(told);
     SDL_ShowCursor(SDL_DISABLE);
 
     if (fullscreen && !DisplayModeAvailable(width, height)) {
-        std::snprintf(failureText, sizeof failureText,
-                      "The display has no %d x %d mode for fullscreen; a window instead", width,
-                      height);
-        ShowShellError(failureText);
+        FormatMessage(failureText, sizeof failureText, MessageId::NoFullscreenMode, width, height);
+        ReportShellError(failureText);
         fullscreen = false;
     }
 
+    if (!fullscreen)
+        FitToScreen(width, height);
     AskForPixelFormat(colourBits);
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
     const char* failure = nullptr;
-    renderGlContext = nullptr;
+    sdlShell.glContext = nullptr;
     KeepDisplayRefusals();
-    KeepDriverMessages();
-    renderWindow = SDL_CreateWindow(WindowTitle, 0, 0, width, height, flags);
-    if (renderWindow == nullptr) {
-        failure = Describe("Unable to create an OpenGL window");
+    KeepLibraryLines(KeptLines::Stream);
+    // Where the window manager puts it, as it does any new window: three
+    // pictures opened at once are three windows side by side, not one
+    // exactly over another at the corner.
+    sdlShell.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED,
+                                       SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    if (sdlShell.window == nullptr) {
+        failure = Describe(MessageId::WindowNotCreated);
     } else {
-        renderGlContext = SDL_GL_CreateContext(renderWindow);
-        if (renderGlContext == nullptr)
-            failure = Describe("Unable to create an OpenGL context");
-        else if (SDL_GL_MakeCurrent(renderWindow, renderGlContext) != 0)
-            failure = Describe("Unable to make the OpenGL context current");
+        sdlShell.glContext = SDL_GL_CreateContext(sdlShell.window);
+        if (sdlShell.glContext == nullptr)
+            failure = Describe(MessageId::ContextNotCreated);
+        else if (SDL_GL_MakeCurrent(sdlShell.window, sdlShell.glContext) != 0)
+            failure = Describe(MessageId::ContextNotCurrent);
         else if (!PixelFormatSuitable())
             failure = failureText;
     }
     // SDL's GL asks the server on its own (a context to read the extensions
     // from) and does not look at what it refused.
-    const char* refusal = TakeDisplayRefusal(renderWindow);
+    const char* refusal = TakeDisplayRefusal(sdlShell.window);
     if (failure == nullptr && refusal != nullptr) {
-        std::snprintf(failureText, sizeof failureText, "Unable to create an OpenGL context (%s)",
-                      refusal);
+        FormatMessage(failureText, sizeof failureText, MessageId::ContextRefused, refusal);
         failure = failureText;
     }
     // The driver's own lines belong to the failure's, or go out as ours.
     char driverText[256];
-    ReleaseDriverMessages(failure != nullptr, driverText, sizeof driverText);
+    ReleaseLibraryLines(driverText, sizeof driverText, failure != nullptr ? "; " : "\n");
+    if (failure == nullptr)
+        WriteToStandardError(driverText);
     if (failure != nullptr) {
         char shown[sizeof failureText + sizeof driverText + 4];
         std::snprintf(shown, sizeof shown, driverText[0] != '\0' ? "%s (%s)" : "%s", failure,
                       driverText);
         CloseRenderWindow(fullscreen);
-        ShowShellError(shown);
+        ReportShellError(shown);
         return false;
     }
 
     StartTickTimer();
     SetWindowIcon();
-    SDL_ShowWindow(renderWindow);
-    SDL_RaiseWindow(renderWindow);
-    if (!fullscreen)
-        FitOuterSize(width, height);
+    WatchWindowCover(sdlShell.window);
+    LeavePlacementToWindowManager(sdlShell.window);
+    SDL_ShowWindow(sdlShell.window);
+    SDL_RaiseWindow(sdlShell.window);
+    outerSizePending = !fullscreen && !FitOuterSize(width, height);
+    pendingWidth = width;
+    pendingHeight = height;
     // Last, with the context current: the projection is set for the size
-    // asked for until the next size change arrives.
+    // asked for (fitted to the screen) until the next size change arrives.
     ResizeScene(width, height);
-    InitScene(picturePath);
+    InitScene(sdlShell.picturePath);
     return true;
+}
+
+void FitPendingOuterSize(bool lastTry) {
+    if (outerSizePending)
+        outerSizePending = !FitOuterSize(pendingWidth, pendingHeight) && !lastTry;
 }
 
 void CloseRenderWindow(bool fullscreen) {
     if (fullscreen) {
-        if (renderWindow != nullptr)
-            SDL_SetWindowFullscreen(renderWindow, 0);
+        if (sdlShell.window != nullptr)
+            SDL_SetWindowFullscreen(sdlShell.window, 0);
         SDL_ShowCursor(SDL_ENABLE);
     }
-    if (SDL_GL_MakeCurrent(renderWindow, nullptr) != 0)
-        ShowShellError(Describe("Unable to release the OpenGL context", releaseText));
+    outerSizePending = false;
+    if (SDL_GL_MakeCurrent(sdlShell.window, nullptr) != 0)
+        ReportShellError(Describe(MessageId::ContextNotReleased, releaseText));
     // SDL says nothing of failed releases below, so there is nothing to show.
-    if (renderGlContext != nullptr)
-        SDL_GL_DeleteContext(renderGlContext);
+    if (sdlShell.glContext != nullptr)
+        SDL_GL_DeleteContext(sdlShell.glContext);
     StopTickTimer();
-    if (renderWindow != nullptr)
-        SDL_DestroyWindow(renderWindow);
+    if (sdlShell.window != nullptr)
+        SDL_DestroyWindow(sdlShell.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-}
-
-void WriteToStandardError(const char* text) {
-    // Each line of the text on a line of its own, named by the program; the
-    // box's caption stays in the box. Only write(2): the fatal report may
-    // come from a signal handler.
-    static const char prefix[] = "quorrelin: ";
-    while (*text != '\0') {
-        size_t length = std::strcspn(text, "\r\n");
-        if (length > 0) {
-            WriteAll(prefix, sizeof prefix - 1);
-            WriteAll(text, length);
-            WriteAll("\n", 1);
-        }
-        text += length;
-        text += std::strspn(text, "\r\n");
-    }
-}
-
-void ShowBoxSdl(const char* text, const char* caption, unsigned type) {
-    // SDL's box is as wide as its longest line: wrapped and shortened here
-    // so that it fits the screen. Static: the out-of-memory report comes here.
-    static char fitted[BoxTextBytes];
-    FitBoxText(text, fitted);
-    // No owner window, as on Windows. Without a display the box cannot be
-    // shown, and the line on standard error is all there is.
-    SDL_ShowSimpleMessageBox(BoxFlags(type), caption, fitted, nullptr);
-}
-
-void ShowMessageSdl(const char* text, const char* caption, unsigned type) {
-    WriteToStandardError(text);
-    ShowBoxSdl(text, caption, type);
-}
-
-void ShowFatalMessageSdl(const char* text, const char* caption, unsigned type) {
-    WriteToStandardError(text);
-    if (!InFaultHandler())
-        ShowBoxSdl(text, caption, type);
 }

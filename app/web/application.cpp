@@ -15,12 +15,9 @@
 
 #include <emscripten/emscripten.h>
 
-namespace {
+WebShell webShell;
 
-uint32_t startTick = 0;
-uint32_t framesDrawn = 0;
-// The page's Stop: ends the demo after the frame, as Escape does.
-bool stopRequested = false;
+namespace {
 
 // GetTickCount's kind of clock: whole milliseconds, wrapping at 2^32.
 uint32_t TickCount(double milliseconds) {
@@ -34,12 +31,12 @@ void DrawFrame(int width, int height) {
         // Size changes come before the frame, as size messages do elsewhere.
         FollowCanvasSize(width, height);
         ++frameCount;
-        AdvanceFrameClock(startTick, TickCount(emscripten_get_now()));
+        AdvanceFrameClock(webShell.startTick, TickCount(emscripten_get_now()));
         DrawWebGlScene();
-        if (++framesDrawn == 1)
+        if (++webShell.framesDrawn == 1)
             quorrelin_page_first_frame();
     }
-    if (TakeEscapeRequest() || stopRequested) {
+    if (TakeEscapeRequest() || webShell.stopRequested) {
         // The loop ends and the program with it, as RunApplication's return
         // ends the exe; the last frame stays on the canvas.
         CloseRenderWindow(false);
@@ -54,7 +51,7 @@ bool windowOpenFailed = false;
 
 // Frames drawn since the page opened, for the page's tests and benchmark.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t QuorrelinFramesDrawn() {
-    return framesDrawn;
+    return webShell.framesDrawn;
 }
 
 // A BMP file dropped onto the canvas, which the page has put on the in-memory
@@ -106,7 +103,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(const uint8_t* rgba, int3
 
 // Ends the demo after the frame being drawn, or the next one.
 extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinStop() {
-    stopRequested = true;
+    webShell.stopRequested = true;
 }
 
 void FrameRateTick() {
@@ -120,7 +117,7 @@ int32_t RunApplication() {
         return 0;
     // Read only now, so that building the shape and loading the picture do
     // not count as animation time.
-    startTick = TickCount(emscripten_get_now());
+    webShell.startTick = TickCount(emscripten_get_now());
     quorrelin_page_start_frames(DrawFrame, CanvasTarget);
     return 0;
 }

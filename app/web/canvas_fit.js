@@ -1,13 +1,13 @@
 // The canvas's drawing buffer follows its box at the screen's pixel ratio,
-// so that the frame is as sharp as the screen, up to a cap. Defines
-// QuorrelinCanvasFit(canvas, live): live() says whether a run still draws;
+// so that the frame is as sharp as the screen, up to a cap. Exports
+// CanvasFit(canvas, live): live() says whether a run still draws;
 // the last frame of one that has stopped is left as it is.
-(function () {
+export const CanvasFit = (function () {
   'use strict';
   // Beyond this a drawing buffer costs more than any screen shows of it.
   var MaxBufferSide = 4096;
 
-  window.QuorrelinCanvasFit = function (canvas, live) {
+  return function (canvas, live) {
     // The canvas's box in device pixels, as the browser last measured it.
     var measured = null;
 

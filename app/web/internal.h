@@ -3,10 +3,32 @@
 // and index.html).
 #pragma once
 
+#include <emscripten/html5.h>
+
 #include <cstdint>
 
 // The canvas the shell draws into (index.html's <canvas id="canvas">).
 constexpr const char* CanvasTarget = "#canvas";
+
+// The web shell's own state, all of it, in one place (the program-wide
+// variables of core/state.h and app/common/shell.h aside): what a new
+// option or a new event of the page would add to.
+struct WebShell {
+    // The WebGL 2 context of the canvas, and whether the browser has taken
+    // it away (until it gives it back).
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool contextLost = false;
+    // The drawing buffer's size as the scene last heard of it.
+    int32_t sceneWidth = 0;
+    int32_t sceneHeight = 0;
+    // The clock's start, read once the scene is built.
+    uint32_t startTick = 0;
+    // Frames drawn since the page opened, for the page's tests and benchmark.
+    uint32_t framesDrawn = 0;
+    // The page's Stop: ends the demo after the frame, as Escape does.
+    bool stopRequested = false;
+};
+extern WebShell webShell;
 
 // Passes a changed drawing-buffer size on to the scene, as a size message
 // does on the other shells; does nothing while the size stays.
@@ -31,6 +53,9 @@ void quorrelin_page_fit_canvas();
 void quorrelin_page_no_webgl2();
 // Tells the page that the first frame is on the canvas.
 void quorrelin_page_first_frame();
+// Tells the page that the browser has taken the WebGL context away (lost
+// 1), or given it back and the scene is built again in it (0).
+void quorrelin_page_context_lost(int lost);
 // Calls back on each of the browser's animation frames until the program
 // ends (EndProcess), with the size of the canvas's drawing buffer (target,
 // a selector) after the page has fitted it again to a changed pixel ratio;

@@ -1,13 +1,14 @@
 // What the visitor sees while the page loads: a bar that moves with the
 // bytes of the module and the picture as they arrive, then with the
 // module's compiling and start, and a few words for screen readers at each
-// quarter, no more, so that a slow link does not fill their ears. Defines
-// QuorrelinLoadProgress(bar, announce); page.js calls its
-//   track(response)  the response, its body counted as it is read
+// quarter, no more, so that a slow link does not fill their ears. Exports
+// LoadProgress(bar, announce); page.js and file_fetch.js call its
+//   file(size)       a file of size bytes (0: not known) on its way: gives
+//                    count(bytes, done), called as its bytes arrive
 //   step()           the module compiled, then started: one step each
-(function () {
+export const LoadProgress = (function () {
   'use strict';
-  window.QuorrelinLoadProgress = function (bar, announce) {
+  return function (bar, announce) {
     // Nine tenths of the bar for the bytes, a twentieth for each step.
     var received = 0;
     var expected = 0;
@@ -22,32 +23,21 @@
       if (shown * 4 >= quarter + 1 && quarter < 3) announce('Loading… ' + ++quarter * 25 + '%');
     }
 
-    // Content-Length is what travels, which for a compressed body is less
-    // than what is read; the page's server says the plain size beside it.
-    // Where nobody says, the file counts at its end, as a byte. The bytes
-    // are counted on a copy of the body, so that the response itself goes
-    // on as the browser reads it (the module's compiling as it streams in).
-    function track(response) {
-      var headers = response.headers;
-      var size = Number(headers.get('x-decoded-length')) ||
-        (headers.get('content-encoding') ? 0 : Number(headers.get('content-length'))) || 1;
+    // A file whose size nobody says counts at its end, as a byte.
+    function file(size) {
+      size = size || 1;
       var left = size;
-      var reader = response.clone().body.getReader();
       expected += size;
-      (function next() {
-        reader.read().then(function (chunk) {
-          var counted = chunk.done ? left : size > 1 ? Math.min(left, chunk.value.byteLength) : 0;
-          left -= counted;
-          received += counted;
-          update();
-          if (!chunk.done) next();
-        }, function () {});
-      })();
-      return response;
+      return function (bytes, done) {
+        var counted = done ? left : size > 1 ? Math.min(left, bytes) : 0;
+        left -= counted;
+        received += counted;
+        update();
+      };
     }
 
     return {
-      track: track,
+      file: file,
       step: function () {
         ++steps;
         update();

@@ -3,6 +3,12 @@
 // it again. The drawing buffer's size is canvas_fit.js's, pictures dropped
 // or chosen are picture_intake.js's, the page's own picture is
 // page_picture.js's and the bar while it loads load_progress.js's.
+import { CanvasFit } from './canvas_fit.js';
+import { FetchFile, LoadFailure, QuietSeconds } from './file_fetch.js';
+import { LoadProgress } from './load_progress.js';
+import { PagePicture } from './page_picture.js';
+import { PictureIntake } from './picture_intake.js';
+
 (function () {
   'use strict';
   var body = document.body;
@@ -28,8 +34,12 @@
   // What ends the run, when the page itself asked: 'still' or 'button'.
   var stopAsked = '';
   // While a picture is being taken the module's frame rate would count a
-  // second spent partly on the picture: the title claims none then.
+  // second spent partly on the picture: the title claims none then; nor
+  // while the browser has taken the GPU's context away, when nothing is drawn.
   var pictureBusy = false;
+  var gpuLost = false;
+  var LostWords = 'The browser has taken the GPU away from the demo (its WebGL context was lost): ' +
+    'the demo goes on once the browser gives it back.';
 
   function say(text) { status.textContent = text; }
   function setState(state) { body.dataset.state = state; }
@@ -52,7 +62,10 @@
   }
   dialog.addEventListener('close', showNextMessage);
 
+  // The notice is the page's to show (hidden in the HTML), so that a page
+  // whose style sheet did not come shows no notice that is not true.
   if (location.protocol === 'file:') {
+    document.getElementById('serve').hidden = false;
     body.classList.add('from-file');
     setState('needs-server');
     return;
@@ -94,36 +107,114 @@
   // The module's files and the picture are asked for at once, side by side,
   // rather than one after another as the module alone would: the module is
   // compiled meanwhile, and kept for a start again. A browser without
-  // WebGL 2 has fetched them for nothing.
-  var progress = window.QuorrelinLoadProgress(document.getElementById('progress'), say);
-  function fetchPicture() { return window.QuorrelinPagePicture.fetch(progress.track); }
-  var compiled = fetch('quorrelin.wasm').then(function (response) {
-    if (!response.ok) throw new Error('quorrelin.wasm: ' + response.status + ' ' + response.statusText);
-    response = progress.track(response);
-    // A server that sends the module under another type gets it compiled all the same.
-    return WebAssembly.compileStreaming(response.clone()).catch(function () {
-      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  // WebGL 2 has fetched them for nothing. What fails is said at once, in
+  // plain words (file_fetch.js), and Start again asks for it again: a
+  // promise is kept only while it holds.
+  // Each start is an attempt of its own: the progress of an earlier one,
+  // still coming in, is neither shown nor said over a later one's message.
+  var attempt = 0;
+  var bar = document.getElementById('progress');
+  var progress = null;
+  function newProgress() {
+    var mine = attempt;
+    progress = LoadProgress(bar, function (text) {
+      if (mine === attempt && body.dataset.state === 'loading') say(text);
     });
-  });
-  // Said by the start that waits for it (instantiateWasm), not as an unhandled rejection.
-  compiled.then(progress.step).catch(function () {});
+  }
+  newProgress();
+  var tries = 0;
+  function fetchPicture() { return PagePicture.fetch(progress, tries > 0); }
+  var compiled = null;
+  function compileModule() {
+    if (compiled) return compiled;
+    var step = progress.step;
+    compiled = FetchFile('quorrelin.wasm', tries > 0, progress).then(function (file) {
+      var response = file.response;
+      // A server that sends the module under another type gets it compiled all the same.
+      var compiling = WebAssembly.compileStreaming(response.clone()).catch(function () {
+        return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      }).catch(function (error) {
+        throw LoadFailure('quorrelin.wasm', 'unusable', 'this browser cannot compile it (' + error.message + ').');
+      });
+      return file.arrived(compiling);
+    });
+    compiled.then(step, function () { compiled = null; });
+    return compiled;
+  }
   var firstPicture = fetchPicture();
 
-  setState('loading');
-  say('Loading…');
-  var script = document.createElement('script');
-  script.src = 'quorrelin.js';
-  script.onload = function () {
-    if (body.dataset.state === 'loading') startDemo();
-  };
-  script.onerror = function () {
-    if (body.dataset.state !== 'loading') return;
-    setState('crashed');
-    say('Could not load quorrelin.js: serve the whole folder, not the page alone.');
-  };
-  body.appendChild(script);
+  // The module's script: asked for once it is missing, each time under a
+  // name of its own (the same name would join a request that hangs), and
+  // bounded, since a script's bytes cannot be watched as they come.
+  var glue = null;
+  function loadGlue(then) {
+    if (window.Quorrelin) {
+      then();
+      return;
+    }
+    var script = glue = document.createElement('script');
+    script.src = 'quorrelin.js' + (tries > 0 ? '?again=' + tries : '');
+    function given() {
+      clearTimeout(bound);
+      var ours = glue === script;
+      if (ours) glue = null;
+      script.remove();
+      return ours;
+    }
+    var bound = setTimeout(function () {
+      if (given()) failed(LoadFailure('quorrelin.js', 'late'));
+    }, QuietSeconds * 1000);
+    // The browser tells a script's failure without its reason, and runs
+    // what came of one cut off (Firefox): the page asks for the file
+    // itself to learn what went wrong.
+    script.onload = script.onerror = function () {
+      if (!given()) return;
+      if (typeof window.Quorrelin === 'function') {
+        then();
+        return;
+      }
+      FetchFile('quorrelin.js', true, progress).then(function (file) {
+        return file.arrived(file.response.arrayBuffer());
+      }).then(function () {
+        failed(LoadFailure('quorrelin.js', 'refused'));
+      }, failed);
+    };
+    body.appendChild(script);
+  }
 
-  var fitting = window.QuorrelinCanvasFit(canvas, function () { return !ended; });
+  // Every failure of this attempt's loads, said together; a later one adds
+  // to the message and no progress replaces it.
+  var failures = [];
+  function failed(error) {
+    var text = error && error.file ? error.message : 'The demo\'s module did not start (' + error + ').';
+    if (failures.indexOf(text) >= 0) return;
+    failures.push(text);
+    text = failures.join(' ');
+    setState('failed');
+    stopped('Could not load the demo: ' + text + ' Start again asks for ' + (failures.length > 1 ? 'them' : 'it') +
+      ' again.');
+  }
+
+  // A start: what is missing asked for (again), then the module run.
+  function startLoading() {
+    failures = [];
+    restart.hidden = true;
+    setState('loading');
+    say('Loading…');
+    title(Title);
+    compileModule().catch(failed);
+    var ours = attempt;
+    loadGlue(function () {
+      if (ours === attempt && body.dataset.state === 'loading') startDemo();
+    });
+  }
+  firstPicture.catch(function (error) {
+    firstPicture = null;
+    failed(error);
+  });
+  startLoading();
+
+  var fitting = CanvasFit(canvas, function () { return !ended; });
 
   // Fullscreen takes the whole column, canvas and controls, so that Stop,
   // Start and the way out stay on the screen and the focus stays on them.
@@ -168,6 +259,9 @@
     ended = false;
     restart.hidden = true;
     stopAsked = '';
+    // A new canvas, a new context.
+    gpuLost = false;
+    body.classList.remove('gpu-lost');
     delete body.dataset.exitCode;
     setState('loading');
     say('Loading…');
@@ -188,7 +282,16 @@
         fitCanvas: fitting.fit,
         followPixelRatio: fitting.followPixelRatio,
         title: function (text) {
-          if (!ended && !pictureBusy) title(text);
+          if (!ended && !pictureBusy && !gpuLost) title(text);
+        },
+        // The canvas of a lost context shows nothing true (a browser draws
+        // a broken picture there): the page's background stands in for it.
+        contextLost: function (lost) {
+          gpuLost = lost;
+          body.classList.toggle('gpu-lost', lost);
+          if (ended) return;
+          title(Title);
+          say(lost ? LostWords : 'The browser has given the GPU back. ' + RunningWords);
         },
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
@@ -228,20 +331,18 @@
         picture.then(function (bytes) {
           if (bytes) module.FS.writeFile('background.bmp', new Uint8Array(bytes));
           module.removeRunDependency('background.bmp');
-        });
+        }, failed);
       }],
       postRun: [function () { intake.restore(module); }],
       instantiateWasm: function (imports, receive) {
-        compiled
+        var step = progress.step;
+        compileModule()
           .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
           .then(function (instance) {
-            progress.step();
+            step();
             receive(instance);
           })
-          .catch(function (error) {
-            setState('crashed');
-            stopped('Could not load the demo\'s module: ' + error.message);
-          });
+          .catch(failed);
         return {};
       },
       onAbort: function (what) {
@@ -262,20 +363,24 @@
     window.Module._QuorrelinStop();
   });
   // A new canvas for a new run: the old one's context belongs to the module
-  // that has ended.
+  // that has ended. After a failure, what failed is asked of the server
+  // again, past what the browser kept.
   restart.addEventListener('click', function () {
     var next = canvas.cloneNode(false);
     canvas.replaceWith(next);
     canvas = next;
     fitting.replace(next);
-    startDemo();
+    if (failures.length > 0) ++tries;
+    ++attempt;
+    newProgress();
+    startLoading();
     canvas.focus();
   });
 
   // Pictures dropped or chosen reach the module running now, or wait for
   // the next run.
   function keptWords(name) { return '"' + name + '" is kept for the next Start.'; }
-  intake = window.QuorrelinPictureIntake({
+  intake = PictureIntake({
     current: function () { return running && !ended ? window.Module : null; },
     message: function (text, error) {
       queue.push({ caption: 'Picture', text: text, type: error === false ? 0x40 : 0x10 });
@@ -289,7 +394,7 @@
         say('Reading "' + name + '"…');
       } else if (pictureBusy) {
         pictureBusy = false;
-        if (running && !ended) say(RunningWords);
+        if (running && !ended) say(gpuLost ? LostWords : RunningWords);
       }
     },
     choose: choose,

@@ -5,11 +5,14 @@
 // goes to it as it is, with the reader's own messages when it is hostile;
 // any other picture the browser decodes, and its pixels go to the program
 // as a BMP. Bytes that are no picture at all go to the reader as
-// they are, which says so. Defines QuorrelinPagePicture, which page.js and
+// they are, which says so. Exports PagePicture, which page.js and
 // picture_intake.js use.
-(function () {
+import { FetchFile } from './file_fetch.js';
+import { PictureHeader } from './picture_header.js';
+
+export const PagePicture = (function () {
   'use strict';
-  var header = window.QuorrelinPictureHeader;
+  var header = PictureHeader;
 
   // A 32-bit top-down BMP whose masks say the bytes are RGBA in that order:
   // the pixels go in as they are. Its fields as offset and value, each
@@ -47,18 +50,19 @@
     }, function () { return bytes; });
   }
 
-  window.QuorrelinPagePicture = {
+  return {
     // Also the intake's, for the pictures dropped or chosen.
     pixelsOf: pixelsOf,
-    // The picture as the bytes of background.bmp, or nothing where there
-    // is none; track counts the response's bytes as they come (load_progress.js).
-    fetch: function (track) {
-      return fetch('background.png', { cache: 'no-cache' }).then(function (response) {
-        return response.ok && track(response).arrayBuffer().then(function (buffer) {
+    // The picture as the bytes of background.bmp, or a LoadFailure that
+    // says why there is none (file_fetch.js), its bytes counted in progress
+    // (load_progress.js) as they come; retry asks the server again.
+    fetch: function (progress, retry) {
+      return FetchFile('background.png', retry, progress).then(function (file) {
+        return file.arrived(file.response.arrayBuffer()).then(function (buffer) {
           var bytes = new Uint8Array(buffer);
           return header.bmpKind(bytes) ? bytes : decoded(bytes);
         });
-      }).catch(function () {});
+      });
     }
   };
 })();

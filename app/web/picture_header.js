@@ -1,8 +1,8 @@
 // What a picture's header says, read before anything is decoded: its width
 // and height, so that a picture too large for the demo is refused at once,
 // and a BMP's pixel kind, so that the reader's own kinds go to the reader.
-// Defines QuorrelinPictureHeader for the page's picture intake.
-(function () {
+// Exports PictureHeader, for the page's picture intake.
+export const PictureHeader = (function () {
   'use strict';
 
   function u16(b, at, big) { return big ? b[at] << 8 | b[at + 1] : b[at] | b[at + 1] << 8; }
@@ -57,7 +57,7 @@
     return null;
   }
 
-  window.QuorrelinPictureHeader = {
+  return {
     // [width, height] as stated, or null where the header is none of these
     // or too short to tell.
     statedSize: function (b) { return png(b) || gif(b) || bmp(b) || webp(b) || jpeg(b); },

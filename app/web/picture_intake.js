@@ -2,7 +2,7 @@
 // reader takes go through it, with its messages; the browser decodes every
 // other file and hands its pixels over, within the reader's cap, which the
 // module gives, and scaled to the longest side the GPU takes, which the
-// module gives too. Defines QuorrelinPictureIntake(page), which page.js calls
+// module gives too. Exports PictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text, error) shows the page's "Picture" message (an error
@@ -17,13 +17,16 @@
 //                 browser decoded, before its first frame
 //   keeps()       the name of the picture kept or waiting, else ''
 //   takeWaiting() gives a picture that came between runs to the new run
-(function () {
+import { PictureHeader } from './picture_header.js';
+import { PagePicture } from './page_picture.js';
+
+export const PictureIntake = (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
-  var header = window.QuorrelinPictureHeader;
-  var pixelsOf = window.QuorrelinPagePicture.pixelsOf;
+  var header = PictureHeader;
+  var pixelsOf = PagePicture.pixelsOf;
 
-  window.QuorrelinPictureIntake = function (page) {
+  return function (page) {
     var body = document.body;
 
     // The picture that outlives its run, and one that came between runs.

@@ -16,6 +16,9 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_first_frame: function() {
     Module['quorrelin']['firstFrame']();
   },
+  quorrelin_page_context_lost: function(lost) {
+    Module['quorrelin']['contextLost'](lost !== 0);
+  },
   // The frame and the tick run as user callbacks, so that a program that
   // ends inside one (Escape, the fatal report) only stops the module, and
   // neither calls into a module that has ended. The frame is handed the

@@ -11,12 +11,6 @@
 
 namespace {
 
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-bool contextLost = false;
-// The drawing buffer's size as the scene last heard of it.
-int32_t sceneWidth = 0;
-int32_t sceneHeight = 0;
-
 void ShowShellError(const char* text) {
     platform.showMessage(text, "Error", MessageOk | MessageIconError);
 }
@@ -51,30 +45,32 @@ int KeyChanged(int down, int keyCode, int alt, int ctrl) {
 // A lost context (a GPU reset, too many pages with WebGL, a laptop waking)
 // draws nothing; given back, it holds none of the scene's objects.
 int ContextLost() {
-    contextLost = true;
+    webShell.contextLost = true;
+    quorrelin_page_context_lost(1);
     // Refusing the browser's default is what asks for the context back.
     return 1;
 }
 
 int ContextRestored() {
-    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+    if (emscripten_webgl_make_context_current(webShell.context) != EMSCRIPTEN_RESULT_SUCCESS)
         return 0;
     RestoreWebGlScene();
-    contextLost = false;
+    webShell.contextLost = false;
+    quorrelin_page_context_lost(0);
     return 1;
 }
 
 } // namespace
 
 bool RenderContextLost() {
-    return contextLost;
+    return webShell.contextLost;
 }
 
 void FollowCanvasSize(int32_t width, int32_t height) {
-    if (width == sceneWidth && height == sceneHeight)
+    if (width == webShell.sceneWidth && height == webShell.sceneHeight)
         return;
-    sceneWidth = width;
-    sceneHeight = height;
+    webShell.sceneWidth = width;
+    webShell.sceneHeight = height;
     ResizeWebGlScene(width, height);
 }
 
@@ -107,17 +103,18 @@ bool OpenRenderWindow(int32_t width, int32_t height, bool, int32_t) {
     // No context: the browser has no WebGL 2 to give (or none for this
     // page), which the page tells in its own words and with what would help,
     // rather than as the exe's box.
-    context = emscripten_webgl_create_context(CanvasTarget, &attributes);
-    if (context <= 0) {
+    webShell.context = emscripten_webgl_create_context(CanvasTarget, &attributes);
+    if (webShell.context <= 0) {
         CloseRenderWindow(false);
         quorrelin_page_no_webgl2();
         windowOpenFailed = true;
         return false;
     }
-    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+    if (emscripten_webgl_make_context_current(webShell.context) != EMSCRIPTEN_RESULT_SUCCESS)
         return Fail("Unable to activate OpenGL rendering context");
     EmscriptenWebGLContextAttributes granted;
-    if (emscripten_webgl_get_context_attributes(context, &granted) != EMSCRIPTEN_RESULT_SUCCESS ||
+    if (emscripten_webgl_get_context_attributes(webShell.context, &granted) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
         !granted.depth || !granted.stencil)
         return Fail("Unable to find a suitable pixel format");
 

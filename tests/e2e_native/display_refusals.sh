@@ -8,8 +8,9 @@
 # the demo opens: each prefixed. A display that goes away while the demo
 # runs: its line.
 #
-#   display_refusals.sh PROGRAM BACKGROUND
+#   display_refusals.sh PROGRAM BACKGROUND MESSAGE_TEXT
 source "$(dirname "$0")/e2e_lib.sh" "$@"
+message_text=${3:?usage: display_refusals.sh PROGRAM BACKGROUND MESSAGE_TEXT}
 e2e_start_display
 
 expected="^quorrelin: Unable to create an OpenGL context \(SDL: Could not create GL context: BadValue"
@@ -47,6 +48,6 @@ e2e_wait_running
 kill "$SESSION_XVFB_PID"
 must session_wait_exit 10
 must session_expect_status 1
-[ "$(cat "$E2E_WORK/program.err")" = "quorrelin: Lost the connection to the X display \"$DISPLAY\"" ] ||
+[ "$(cat "$E2E_WORK/program.err")" = "quorrelin: $("$message_text" DisplayConnectionLost "$DISPLAY")" ] ||
   session_fail "standard error was '$(cat "$E2E_WORK/program.err")'"
 echo "PASS"

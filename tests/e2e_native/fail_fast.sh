@@ -2,8 +2,8 @@
 # A PICTURE that cannot be shown is refused before any window of the demo's:
 # one line on standard error naming the program, the file and the reason, a
 # box saying the same, exit code 1 once the box is answered; nothing hangs
-# (a FIFO with no writer, /dev/zero). Where no display is reachable, the
-# same line and exit code at once.
+# (a FIFO with no writer reads as empty, /dev/zero). Where no display is
+# reachable, the same line and exit code at once.
 #
 #   fail_fast.sh PROGRAM BACKGROUND
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -34,7 +34,7 @@ done <<'CASES'
 nosuch.bmp|No such file or directory
 {work}/folder.bmp|Is a directory
 /|Is a directory
-{work}/fifo|not a regular file
+{work}/fifo|the file is empty
 /dev/zero|not a regular file
 {work}/empty.bmp|the file is empty
 {work}/huge.bmp|the picture is 10000 x 10000 pixels, larger than the program takes (at most 256 MiB of pixels, such as 8192 x 8192)

@@ -4,8 +4,9 @@
 # 1, and none of the exe's Windows texts. Once with DISPLAY unset, once with
 # DISPLAY naming a display no server listens on.
 #
-#   no_display.sh PROGRAM
-program=${1:?usage: no_display.sh PROGRAM}
+#   no_display.sh PROGRAM MESSAGE_TEXT
+program=${1:?usage: no_display.sh PROGRAM MESSAGE_TEXT}
+message_text=${2:?usage: no_display.sh PROGRAM MESSAGE_TEXT}
 source "$(dirname "$0")/../../tools/lib/session.sh"
 work=$(mktemp -d)
 session_on_exit "rm -rf '$work'"
@@ -18,13 +19,16 @@ must session_hold_free_display 150
 n=$SESSION_FREE_DISPLAY
 echo "-- :$n answers no one"
 
-while IFS='|' read -r display expected; do
+while IFS='|' read -r display id; do
+  # The text names the display, where one is set, then SDL's reason.
   if [ -z "$display" ]; then
     settings=(-u DISPLAY)
+    expected="quorrelin: $("$message_text" "$id" "x11 not available")"
   else
-    settings=(DISPLAY="${display//\{n\}/$n}")
+    display=${display//\{n\}/$n}
+    settings=(DISPLAY="$display")
+    expected="quorrelin: $("$message_text" "$id" "$display" "x11 not available")"
   fi
-  expected=${expected//\{n\}/$n}
   (cd "$work" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" "$program" \
     </dev/null >"$work/out" 2>"$work/err")
   status=$?
@@ -35,8 +39,8 @@ while IFS='|' read -r display expected; do
     fail "${settings[*]}: a Windows text"
   fi
 done <<'CASES'
-|quorrelin: No display is reachable: DISPLAY is not set (SDL: x11 not available)
-:{n}|quorrelin: Cannot reach the display ":{n}" named by DISPLAY (SDL: x11 not available)
+|NoDisplaySet
+:{n}|DisplayUnreachable
 CASES
 
 [ $failed -eq 0 ] && echo "PASS"

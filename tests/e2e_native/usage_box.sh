@@ -4,14 +4,16 @@
 # refusal in a box as well as on standard error, and ends with exit code 2
 # once the box is answered. At a terminal the lines alone: it ends at once.
 #
-#   usage_box.sh PROGRAM BACKGROUND
+#   usage_box.sh PROGRAM BACKGROUND MESSAGE_TEXT
 source "$(dirname "$0")/e2e_lib.sh" "$@"
+message_text=${3:?usage: usage_box.sh PROGRAM BACKGROUND MESSAGE_TEXT}
 e2e_start_display
 
-for row in "--no-such-option|unknown option '--no-such-option'" \
-  "a.bmp|only one PICTURE may be given, not also 'b.bmp'"; do
+for row in "--no-such-option|$("$message_text" UnknownOption --no-such-option)" \
+  "a.bmp|$("$message_text" SecondPicture b.bmp)"; do
   argument=${row%%|*}
-  expected=$(printf "quorrelin: %s\nTry 'quorrelin --help'." "${row#*|}")
+  expected="quorrelin: ${row#*|}
+$("$message_text" TryHelp)"
   echo "-- $argument, from a menu"
   if [ "$argument" = a.bmp ]; then
     e2e_start_program with-picture a.bmp b.bmp
@@ -37,6 +39,6 @@ SESSION_PID=$!
 session_on_exit "session_kill_group $SESSION_PID"
 must session_wait_exit 10
 must session_expect_status 2
-grep -q "quorrelin: unknown option '--no-such-option'" "$E2E_WORK/typescript" ||
+grep -q -F "quorrelin: $("$message_text" UnknownOption --no-such-option)" "$E2E_WORK/typescript" ||
   session_fail "the refusal is not on the terminal"
 echo "PASS"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window: 800 x 600 at the top-left corner, titled "Quorrelin by
+# The window: 800 x 600 on the screen, titled "Quorrelin by
 # Orbelund" until the first one-second tick, then the frame rate.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 e2e_start_display
@@ -12,7 +12,12 @@ title=$(session_title "$window")
 
 eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT|X|Y)=')"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || session_fail "window is ${WIDTH}x$HEIGHT"
-[ "$X" = 0 ] && [ "$Y" = 0 ] || session_fail "window is at $X,$Y"
+# Placed where SDL puts a window of no position of its own (the middle, with
+# no window manager to place it), and wholly on the screen.
+read -r screenWidth screenHeight <<<"$(xwininfo -root | sed -n -E 's/^ *(Width|Height): ([0-9]+)$/\2/p' | tr '\n' ' ')"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screenWidth" ] &&
+  [ $((Y + HEIGHT)) -le "$screenHeight" ] ||
+  session_fail "window is at $X,$Y, not wholly on the $screenWidth x $screenHeight screen"
 
 # Until the first tick the title stays as it was; then it shows the frame rate.
 not_plain() {

@@ -20,6 +20,13 @@ cases=(
     'app/sdl/window.cpp|#include "app/win32/api.h"|fail'
     'core/fault.cpp|#include "tests/core/fault_sites.h"|fail'
     'app/loose.cpp|#include "core/state.h"|fail'
+    'picture/picture_load.cpp|#include "app/sdl/internal.h"|fail'
+    'picture/picture_load.cpp|#include "render/scene.h"|fail'
+    'picture/picture_png.cpp|#include "gl/gl_api.h"|fail'
+    'picture/picture_load.cpp|#include <SDL.h>|fail'
+    'picture/picture_load.cpp|  #  include <SDL_image.h>|fail'
+    'texture/picture_scale.cpp|#include "picture/picture_load.h"|fail'
+    'texture/rgba_picture.cpp|#include <X11/Xlib.h>|fail'
     'mesh/shape_list.cpp|#include "gl/gl_api.h"|pass'
     'gl/gl_api.cpp|#include "core/platform.h"|pass'
     'texture/texture_file.cpp|#include "core/platform.h"|pass'
@@ -27,6 +34,9 @@ cases=(
     'app/web/window.cpp|#include "render/webgl2/scene.h"|pass'
     'app/win32/window.cpp|#include "app/common/shell.h"|pass'
     'mesh/tube.cpp|#include <cmath>|pass'
+    'picture/picture_load.cpp|#include "texture/bmp_reader.h"|pass'
+    'app/sdl/main.cpp|#include "picture/picture_load.h"|pass'
+    'app/sdl/picture_shell.cpp|#include <SDL_image.h>|pass'
 )
 
 failures=0

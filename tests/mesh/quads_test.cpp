@@ -9,6 +9,7 @@
 
 #include "mesh/quads.h"
 #include "tests/mesh/tube_fixture.h"
+#include "tests/mesh/tube_model.h"
 
 namespace {
 
@@ -30,20 +31,18 @@ std::array<int32_t, 4> Quad(const QuadList& quads, int32_t q) {
 
 } // namespace
 
+// Against the model's offsets (tube_model.h), for whatever counts the tube
+// has.
 TEST_F(DemoTubeTest, RingOffsetsInOrder) {
-    // Worked out for the design's 64 rings of 16, not read from mesh/tube.h.
-    static_assert(RingCount == 64,
-                  "the offsets listed are the design's 64 rings: RingCount (mesh/tube.h) is "
-                  "no longer 64");
-    static_assert(SideCount == 16, "the offsets listed are for the design's 16 vertices round a "
-                                   "ring: SideCount (mesh/tube.h) is no longer 16");
-    const int32_t expected[64] = {0, 0, 0,  0,  0, 0, 0, 1, 1, 2, 1, 1, 0,  0,  0,  0,
-                                  0, 1, 1,  1,  1, 0, 0, 0, 0, 0, 0, 0, 15, 15, 12, 15,
-                                  0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,
-                                  0, 0, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0,  15, 14, 12};
+    const ModelTube& model = DemoModelTube();
     for (int32_t ring = 0; ring < RingCount; ++ring) {
-        EXPECT_EQ(FindRingOffset(tube.positions.data(), tube.vertexCount, ring), expected[ring])
-            << "ring " << ring;
+        EXPECT_EQ(FindRingOffset(tube.positions.data(), tube.vertexCount, ring),
+                  model.offsets[static_cast<size_t>(ring)])
+            << "ring " << ring << " of " << RingCount << ": in the model the next ring's side "
+            << model.offsets[static_cast<size_t>(ring)]
+            << " is nearest to side 0 (squared distance "
+            << model.nearest[static_cast<size_t>(ring)] << ", the runner-up "
+            << model.runnerUp[static_cast<size_t>(ring)] << ")";
     }
 }
 
@@ -60,18 +59,23 @@ TEST_F(DemoTubeTest, NearestCandidateIsClearlyNearest) {
             distances.push_back(dx * dx + dy * dy + dz * dz);
         }
         std::sort(distances.begin(), distances.end());
-        EXPECT_GE(distances[1], distances[0] * 1.004) << "ring " << ring;
+        EXPECT_GE(distances[1], distances[0] * 1.004)
+            << "ring " << ring << " of " << RingCount << ": the next ring's nearest corner is "
+            << "hardly nearer than the runner-up, so its offset would hang on rounding";
     }
 }
 
-TEST_F(DemoTubeTest, KnownQuads) {
+// Every quad as the model assembles it from its offsets.
+TEST_F(DemoTubeTest, QuadsAsTheModelAssemblesThem) {
     const QuadList quads = Assemble(tube);
     ASSERT_EQ(quads.count, QuadCapacity);
-    using Corners = std::array<int32_t, 4>;
-    EXPECT_EQ(Quad(quads, 0), (Corners{0, 1, 17, 16}));
-    EXPECT_EQ(Quad(quads, 15), (Corners{15, 0, 16, 31}));
-    EXPECT_EQ(Quad(quads, 1008), (Corners{1008, 1009, 13, 12}));
-    EXPECT_EQ(Quad(quads, 1023), (Corners{1023, 1008, 12, 11}));
+    const ModelTube& model = DemoModelTube();
+    for (int32_t ring = 0; ring < RingCount; ++ring) {
+        for (int32_t side = 0; side < SideCount; ++side) {
+            ASSERT_EQ(Quad(quads, SideCount * ring + side), ModelQuadOf(model, ring, side))
+                << "quad " << SideCount * ring + side << ": ring " << ring << ", side " << side;
+        }
+    }
 }
 
 // A closed tube: every vertex is a corner of exactly four quads, and each
@@ -132,8 +136,18 @@ int32_t SearchFixture(const OffsetCase& c) {
     return FindRingOffset(positions.data(), TubeVertexCount, c.ring);
 }
 
+// Every side of the next ring at the same point.
+std::vector<std::pair<int32_t, VertexPosition>> AllAt(const VertexPosition& point) {
+    std::vector<std::pair<int32_t, VertexPosition>> all;
+    for (int32_t m = 0; m < SideCount; ++m)
+        all.emplace_back(m, point);
+    return all;
+}
+
 } // namespace
 
+// The sides named by SideCount, so that the cases hold for any count (for
+// the design's 16: sides 9, 4 and 11, 3 and 7, 15, 6, 13).
 TEST(FindRingOffset, SearchRule) {
     const VertexPosition one{1.0f, 0.0f, 0.0f};
     const VertexPosition oneOtherWay{0.0f, 0.0f, -1.0f};
@@ -142,32 +156,20 @@ TEST(FindRingOffset, SearchRule) {
     // rounds to exactly 1.0f, the same as `one`.
     const VertexPosition justOverOne{0.6f, 0.8f, 0.0f};
     const OffsetCase cases[] = {
-        {"all equal keeps offset 0",
+        {"all equal keeps offset 0", 5, AllAt(one), 0},
+        {"strictly nearer later side wins", 5, {{0, one}, {SideCount - 7, half}}, SideCount - 7},
+        {"tie goes to the lower offset",
          5,
-         {{0, one},
-          {1, one},
-          {2, one},
-          {3, one},
-          {4, one},
-          {5, one},
-          {6, one},
-          {7, one},
-          {8, one},
-          {9, one},
-          {10, one},
-          {11, one},
-          {12, one},
-          {13, one},
-          {14, one},
-          {15, one}},
-         0},
-        {"strictly nearer later side wins", 5, {{0, one}, {9, half}}, 9},
-        {"tie goes to the lower offset", 5, {{4, half}, {11, half}}, 4},
-        {"tie between different points", 5, {{3, one}, {7, oneOtherWay}}, 3},
-        {"last side can win", 20, {{15, half}}, 15},
+         {{SideCount / 4, half}, {SideCount - 5, half}},
+         SideCount / 4},
+        {"tie between different points", 5, {{3, one}, {SideCount / 2 - 1, oneOtherWay}}, 3},
+        {"last side can win", 20, {{SideCount - 1, half}}, SideCount - 1},
         {"distances compared as floats", 5, {{0, justOverOne}, {2, one}}, 0},
-        {"last ring searches ring 0", RingCount - 1, {{6, half}}, 6},
-        {"ring 0 searches ring 1", 0, {{13, half}}, 13},
+        {"last ring searches ring 0",
+         RingCount - 1,
+         {{SideCount / 2 - 2, half}},
+         SideCount / 2 - 2},
+        {"ring 0 searches ring 1", 0, {{SideCount - 3, half}}, SideCount - 3},
     };
     for (const OffsetCase& c : cases) {
         EXPECT_EQ(SearchFixture(c), c.expected) << c.name;
@@ -177,7 +179,7 @@ TEST(FindRingOffset, SearchRule) {
 // The offset shifts the next ring's corners, reversed, wrapping round the ring.
 TEST(AssembleQuads, OffsetShiftsTheNextRing) {
     // Every ring a copy of ring 0 turned by three sides against the previous:
-    // side j of ring r sits where side (j - 3r) mod 16 of ring 0 does, so
+    // side j of ring r sits where side (j - 3r) mod S of ring 0 does, so
     // side 3 of the next ring is nearest to side 0.
     std::vector<VertexPosition> positions(TubeVertexCount);
     for (int32_t ring = 0; ring < RingCount; ++ring) {
@@ -193,9 +195,18 @@ TEST(AssembleQuads, OffsetShiftsTheNextRing) {
     AssembleQuads(positions.data(), TubeVertexCount, quads.indices.data(), quads.count);
     ASSERT_EQ(quads.count, QuadCapacity);
     using Corners = std::array<int32_t, 4>;
-    EXPECT_EQ(Quad(quads, 0), (Corners{0, 1, 20, 19}));
-    EXPECT_EQ(Quad(quads, 13), (Corners{13, 14, 17, 16}));
-    EXPECT_EQ(Quad(quads, 15), (Corners{15, 0, 19, 18}));
-    EXPECT_EQ(Quad(quads, 16 * 5 + 2), (Corners{82, 83, 102, 101}));
-    EXPECT_EQ(Quad(quads, 1023), (Corners{1023, 1008, 3, 2}));
+    // Written for S sides a ring (for the design's 16: quad 0 is
+    // {0, 1, 20, 19}, quad 13 {13, 14, 17, 16}, quad 15 {15, 0, 19, 18},
+    // quad 82 {82, 83, 102, 101}).
+    const int32_t S = SideCount;
+    EXPECT_EQ(Quad(quads, 0), (Corners{0, 1, S + 4, S + 3}));
+    EXPECT_EQ(Quad(quads, S - 3), (Corners{S - 3, S - 2, S + 1, S}));
+    EXPECT_EQ(Quad(quads, S - 1), (Corners{S - 1, 0, S + 3, S + 2}));
+    EXPECT_EQ(Quad(quads, 5 * S + 2), (Corners{5 * S + 2, 5 * S + 3, 6 * S + 6, 6 * S + 5}));
+    // The last ring closes onto ring 0, turned against it by 3 sides for
+    // each ring before: side 0 there is nearest to side (3 - 3 RingCount)
+    // mod S of ring 0.
+    const int32_t last = QuadCapacity - 1;
+    const int32_t closing = ((3 - 3 * RingCount) % S + S) % S;
+    EXPECT_EQ(Quad(quads, last), (Corners{last, last - S + 1, closing, (closing + S - 1) % S}));
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class ShapeListCalls : public DemoTubeTest {
@@ -29,14 +31,18 @@ TEST_F(ShapeListCalls, RecordsEveryCornerWithItsColourThenItsPosition) {
     }
 }
 
-// The model itself against the corners listed for the demo's tube, so that
-// it cannot drift along with the code it checks.
+// The model itself against the corners the design lists for its 64 rings
+// of 16, so that it cannot drift along with the code it checks. With other
+// counts these are no longer the design's: the failure gives the model's.
 TEST(ShapeListModel, KnownQuads) {
     using Corners = std::array<int32_t, 4>;
+    SCOPED_TRACE("the design's quads for 64 rings of 16; RingCount is " +
+                 std::to_string(RingCount) + ", SideCount " + std::to_string(SideCount));
+    const int32_t last = RingCount - 1;
     EXPECT_EQ(ModelQuad(0, 0), (Corners{0, 1, 17, 16}));
-    EXPECT_EQ(ModelQuad(0, 15), (Corners{15, 0, 16, 31}));
-    EXPECT_EQ(ModelQuad(63, 0), (Corners{1008, 1009, 13, 12}));
-    EXPECT_EQ(ModelQuad(63, 15), (Corners{1023, 1008, 12, 11}));
+    EXPECT_EQ(ModelQuad(0, SideCount - 1), (Corners{15, 0, 16, 31}));
+    EXPECT_EQ(ModelQuad(last, 0), (Corners{1008, 1009, 13, 12}));
+    EXPECT_EQ(ModelQuad(last, SideCount - 1), (Corners{1023, 1008, 12, 11}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "mesh/quads.h"
 #include "mesh/shape_list.h"
 #include "tests/mesh/tube_fixture.h"
+#include "tests/mesh/tube_model.h"
 
 namespace {
 
@@ -254,20 +255,24 @@ TEST_F(ShapeListGlTest, KnownVertexIsRecordedWithDoubledRed) {
     BuildShapeList(2.0f, 4.0f, 1.0f);
     const auto triangles = ReplayInFeedback(shapeList);
     ASSERT_GE(triangles.size(), 2u);
-    // Vertex 0 is the first corner of quad 0, so it is among the first pair.
-    // Its k is about 0.443856: 2k stays below 1 and the fed-back colour is
-    // the recorded one.
+    // Vertex 0 is the first corner of quad 0, so it is among the first pair;
+    // where it lies and its grey are the model's (tube_model.h). Its k is
+    // about 0.44: 2k stays below 1 and the fed-back colour is the recorded one.
+    const ModelTube& model = DemoModelTube();
+    const ModelPoint& p = model.positions[0];
+    const double k = model.greys[0];
     const FedBackVertex* v0 = nullptr;
     for (int half = 0; half < 2; ++half) {
         for (const FedBackVertex& fed : triangles[half]) {
-            if (std::fabs(fed.x - 5.07868f) < 1e-4f && std::fabs(fed.y - 2.61115f) < 1e-4f &&
-                std::fabs(fed.z - 3.59565f) < 1e-4f) {
+            if (std::fabs(fed.x - p.x) < 1e-4 && std::fabs(fed.y - p.y) < 1e-4 &&
+                std::fabs(fed.z - p.z) < 1e-4) {
                 v0 = &fed;
             }
         }
     }
-    ASSERT_NE(v0, nullptr) << "vertex 0 is not in quad 0";
-    EXPECT_NEAR(v0->r, 2 * 0.443856, 1e-5);
-    EXPECT_NEAR(v0->g, 0.443856, 1e-5);
-    EXPECT_NEAR(v0->b, 0.443856, 1e-5);
+    ASSERT_NE(v0, nullptr) << "vertex 0, at (" << p.x << ", " << p.y << ", " << p.z
+                           << ") in the model, is not in quad 0";
+    EXPECT_NEAR(v0->r, 2 * k, 1e-5);
+    EXPECT_NEAR(v0->g, k, 1e-5);
+    EXPECT_NEAR(v0->b, k, 1e-5);
 }

@@ -9,6 +9,7 @@
 
 #include "mesh/tube_mesh.h"
 #include "tests/mesh/tube_fixture.h"
+#include "tests/mesh/tube_model.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TEST_F(DemoTubeTest, MeshHoldsTheTableWithRedDoubled) {
         const int32_t* corner = &mesh.quadIndices[static_cast<size_t>(QuadCorners * q)];
         return Corners{corner[0], corner[1], corner[2], corner[3]};
     };
-    EXPECT_EQ(quad(0), (Corners{0, 1, 17, 16}));
-    EXPECT_EQ(quad(1023), (Corners{1023, 1008, 12, 11}));
+    const ModelTube& model = DemoModelTube();
+    EXPECT_EQ(quad(0), ModelQuadOf(model, 0, 0));
+    EXPECT_EQ(quad(QuadCapacity - 1), ModelQuadOf(model, RingCount - 1, SideCount - 1));
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "mesh/ring_frame.h"
 #include "tests/mesh/tube_fixture.h"
+#include "tests/mesh/tube_model.h"
 
 namespace {
 
@@ -51,24 +53,58 @@ Vec Centre(double a, double b, double t) {
 
 } // namespace
 
+// The design's own examples, for its 64 rings of 16. With other counts they
+// are examples no longer; each failure then gives what the model
+// (tube_model.h) says for the new counts, to be written here instead.
+namespace {
+
+std::string DesignExample(int32_t vertex) {
+    const ModelTube& model = DemoModelTube();
+    const ModelPoint& p = model.positions[static_cast<size_t>(vertex)];
+    return (testing::Message() << "vertex " << vertex << ", the design's example for 64 rings "
+                               << "of 16 (RingCount " << RingCount << ", SideCount " << SideCount
+                               << "); the model gives (" << p.x << ", " << p.y << ", " << p.z
+                               << "), k " << model.greys[static_cast<size_t>(vertex)])
+        .GetString();
+}
+
+} // namespace
+
 TEST_F(DemoTubeTest, KnownVerticesAndColours) {
     ASSERT_EQ(tube.vertexCount, TubeVertexCount);
     struct Case {
         int32_t index;
         float x, y, z, k;
     };
+    // The last vertex: 1023 in the design.
     const Case cases[] = {
         {0, 5.07868f, 2.61115f, 3.59565f, 0.443856f},
         {1, 4.89964f, 2.47587f, 3.27646f, 0.533196f},
-        {1023, 3.99993f, 1.99997f, 5.00000f, 0.349073f},
+        {TubeVertexCount - 1, 3.99993f, 1.99997f, 5.00000f, 0.349073f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(DesignExample(c.index));
         const VertexPosition& p = tube.positions[c.index];
         EXPECT_NEAR(p.x, c.x, 1e-5);
         EXPECT_NEAR(p.y, c.y, 1e-5);
         EXPECT_NEAR(p.z, c.z, 1e-5);
         EXPECT_NEAR(tube.colours[c.index].red, c.k, 1e-6);
+    }
+}
+
+// Every vertex and its grey as the model has them, for any counts.
+TEST_F(DemoTubeTest, VerticesAndGreysAsTheModelGivesThem) {
+    const ModelTube& model = DemoModelTube();
+    ASSERT_EQ(model.positions.size(), static_cast<size_t>(TubeVertexCount));
+    for (int32_t v = 0; v < TubeVertexCount; ++v) {
+        SCOPED_TRACE(testing::Message()
+                     << "vertex " << v << ": ring " << v / SideCount << ", side " << v % SideCount);
+        const ModelPoint& p = model.positions[static_cast<size_t>(v)];
+        EXPECT_NEAR(tube.positions[static_cast<size_t>(v)].x, p.x, 1e-5);
+        EXPECT_NEAR(tube.positions[static_cast<size_t>(v)].y, p.y, 1e-5);
+        EXPECT_NEAR(tube.positions[static_cast<size_t>(v)].z, p.z, 1e-5);
+        EXPECT_NEAR(tube.colours[static_cast<size_t>(v)].red, model.greys[static_cast<size_t>(v)],
+                    1e-5);
     }
 }
 
@@ -81,12 +117,24 @@ TEST_F(DemoTubeTest, ColourIsGreyAndRunsBeyondOne) {
         lowest = std::min(lowest, c.red);
         highest = std::max(highest, c.red);
     }
-    // Not clamped: the brightest vertices lie above 1.
+    // Not clamped: the brightest vertices lie above 1. The range is the
+    // design's example for 64 rings of 16.
+    const ModelTube& model = DemoModelTube();
+    SCOPED_TRACE(testing::Message()
+                 << "the design's range for 64 rings of 16; the model's for RingCount " << RingCount
+                 << ", SideCount " << SideCount << ": "
+                 << *std::min_element(model.greys.begin(), model.greys.end()) << " to "
+                 << *std::max_element(model.greys.begin(), model.greys.end()));
     EXPECT_NEAR(lowest, 0.0888, 1e-4);
     EXPECT_NEAR(highest, 1.3367, 1e-4);
 }
 
 TEST_F(DemoTubeTest, ParametersStepInSinglePrecisionAndNeverHitZero) {
+    SCOPED_TRACE(testing::Message()
+                 << "the design's parameters for 64 rings of 16; the model's for RingCount "
+                 << RingCount << ": first " << tube_model::Parameter(0, RingCount) << ", last "
+                 << testing::PrintToString(tube_model::Parameter(RingCount - 1, RingCount))
+                 << "; last side " << tube_model::Parameter(SideCount - 1, SideCount));
     EXPECT_NEAR(RingParameter(0), Pi / 32, 1e-7);
     // Accumulated float steps: just short of 2*pi for the last ring...
     EXPECT_EQ(RingParameter(RingCount - 1), 6.2831817f);
@@ -99,6 +147,9 @@ TEST_F(DemoTubeTest, ParametersStepInSinglePrecisionAndNeverHitZero) {
 }
 
 TEST_F(DemoTubeTest, RingCentresFirstAndLast) {
+    SCOPED_TRACE(testing::Message() << "the design's centres for 64 rings; RingCount is "
+                                    << RingCount << " (the centre line itself: "
+                                    << "RingFrameFollowsTheCentreLine)");
     const RingFrame first = ComputeRingFrame(2.0f, 4.0f, RingParameter(0));
     EXPECT_NEAR(first.cx, 4.11918, 1e-5);
     EXPECT_NEAR(first.cy, 2.77073, 1e-5);
@@ -144,7 +195,7 @@ TEST_F(DemoTubeTest, RingsAreCirclesNormalToTheCentreLine) {
         for (int32_t side = 0; side < SideCount; ++side) {
             SCOPED_TRACE(testing::Message() << "ring " << ring << " side " << side);
             const Vec offset = At(tube.positions[SideCount * ring + side]) - c;
-            const double angle = (side + 1) * Pi / 8;
+            const double angle = (side + 1) * 2 * Pi / SideCount;
             EXPECT_NEAR(std::sqrt(Dot(offset, offset)), 1.0, 1e-5);
             EXPECT_NEAR(Dot(offset, tangent), 0.0, 1e-5);
             EXPECT_NEAR(Dot(offset, u), std::cos(angle), 1e-5);

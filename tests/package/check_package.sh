@@ -2,8 +2,9 @@
 # The native program's .deb as a Debian user gets it, built by CPack from the
 # release build: Debian's checkers pass on it (lintian with no error or
 # warning, desktop-file-validate, appstreamcli validate), its dependencies
-# come from the program's libraries, and what it installs is where Linux
-# looks; the program is hardened (hardening-check, and no hardening tag of
+# come from the program's libraries (and libgl1, which SDL opens), it claims
+# no picture type (xdg-mime names it for none), and what it installs is
+# where Linux looks; the program is hardened (hardening-check, and no hardening tag of
 # lintian's) and SHA256SUMS checks the .deb. Then, unpacked with dpkg -x into
 # a scratch root and started on a virtual display of its own from a folder
 # that holds a background.bmp it would refuse: the title shows frames and
@@ -49,8 +50,10 @@ if grep -q "hardening-" "$E2E_WORK/lintian.log"; then session_fail "lintian: a h
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "-- Depends: $depends"
+# libgl1 too, which no library of the program's names: SDL opens its
+# libGL.so.1 at run time.
 for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libjpeg62-turbo libpng16-16 libexif12 libtiff6 \
-  libc6 libglu1-mesa; do
+  libc6 libglu1-mesa libgl1; do
   grep -q "$library" <<<"$depends" || session_fail "Depends names no $library"
 done
 [ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) $(dpkg-deb -f "$deb" Architecture)" = \
@@ -70,6 +73,30 @@ done
 echo "-- desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/quorrelin.desktop" ||
   session_fail "desktop-file-validate refused the desktop entry"
+echo "-- no picture type's handler"
+# Installed beside no picture viewer, the demo must not become what opens a
+# person's pictures: xdg-mime (which xdg-open asks) names no default for
+# them from the package's files alone, the desktop's cache made as
+# desktop-file-utils' trigger makes it. Debian's mailcap entries come from the
+# same MimeType key, so the entry claims none; a picture still opens with it
+# from "Open With" and the command line (Exec takes a file).
+grep -q '^MimeType=' "$root/usr/share/applications/quorrelin.desktop" &&
+  session_fail "the desktop entry claims picture types (MimeType)"
+grep -q '^Exec=quorrelin %f$' "$root/usr/share/applications/quorrelin.desktop" ||
+  session_fail "the desktop entry's Exec takes no file"
+grep -q '<mediatype>' "$root/usr/share/metainfo/quorrelin.metainfo.xml" &&
+  session_fail "the metainfo claims picture types (mediatype)"
+update-desktop-database "$root/usr/share/applications" || session_fail "update-desktop-database"
+mkdir -p "$E2E_WORK/xdg/config" "$E2E_WORK/xdg/data"
+for type in image/bmp image/jpeg image/png image/gif; do
+  default=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+    XDG_CONFIG_HOME="$E2E_WORK/xdg/config" XDG_CONFIG_DIRS="$E2E_WORK/xdg/config" \
+    XDG_DATA_HOME="$E2E_WORK/xdg/data" XDG_DATA_DIRS="$root/usr/share" \
+    xdg-mime query default "$type")
+  [ -z "$default" ] || session_fail "xdg-mime names $default as what opens $type"
+done
+echo "no default for image/bmp, image/jpeg, image/png, image/gif"
+
 echo "-- appstreamcli validate"
 # The project owns no domain to name the component after, and a made-up
 # reverse-DNS name would claim one: the ID stays the program's name, as the

@@ -9,6 +9,7 @@
 #include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
+#include "tests/render/scene_model.h"
 
 #include <gtest/gtest.h>
 
@@ -49,27 +50,20 @@ class DrawSceneTest : public ::testing::Test {
     TestGlContext gl{FrameWidth, FrameHeight};
 };
 
-struct FrameCase {
-    int32_t elapsedTime;
-    // Worked out from the clock: /10 about x, /8 about y, unreduced.
-    float angleX, angleY;
-};
-
-constexpr FrameCase FrameCases[] = {
-    {0, 0.0f, 0.0f},
-    {1000, 100.0f, 125.0f},
-    {1234, 123.4f, 154.25f}, // fractions of a degree, not an integer division
-    {-1000, -100.0f, -125.0f},
-};
+// Clock values; the turns are the model's (scene_model.h): for 10 and 8
+// milliseconds a degree, 0; 100 and 125; 123.4 and 154.25 (fractions of a
+// degree, not an integer division); -100 and -125.
+constexpr int32_t FrameCases[] = {0, 1000, 1234, -1000};
 
 TEST_F(DrawSceneTest, PictureShowsExactlyThroughTheTurnedSilhouette) {
     std::vector<bool> previousCoverage;
     int coveredOutsideSquare = 0;
-    for (const FrameCase& frame : FrameCases) {
-        SCOPED_TRACE(testing::Message() << "elapsedTime " << frame.elapsedTime);
-        const std::vector<bool> coverage = ShapeCoverage(shapeList, frame.angleX, frame.angleY);
+    for (const int32_t time : FrameCases) {
+        SCOPED_TRACE(testing::Message() << "elapsedTime " << time);
+        const std::vector<bool> coverage =
+            ShapeCoverage(shapeList, ModelTurnX(time), ModelTurnY(time));
         Disturb();
-        elapsedTime = frame.elapsedTime;
+        elapsedTime = time;
 
         DrawScene();
 

@@ -10,6 +10,7 @@
 #include "gl/gl.h"
 #include "render/scene.h"
 #include "tests/render/frame_probe.h"
+#include "tests/render/scene_model.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +133,8 @@ TEST_F(InitSceneTest, FirstFramesShowThePictureThroughTheShape) {
     const double halfTexel = 181.07 / PictureSize + 1.0;
     for (int32_t time : {0, 1000}) {
         SCOPED_TRACE(testing::Message() << "elapsedTime " << time);
-        const float angleX = static_cast<float>(time / 10.0);
-        const float angleY = static_cast<float>(time / 8.0);
-        const std::vector<bool> coverage = ShapeCoverage(shapeList, angleX, angleY);
+        const std::vector<bool> coverage =
+            ShapeCoverage(shapeList, ModelTurnX(time), ModelTurnY(time));
         elapsedTime = time;
         DrawScene();
         const FrameVerdict verdict = JudgeFrame(coverage, ReadStencil(), ReadColour(), halfTexel);

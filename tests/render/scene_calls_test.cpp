@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "render/scene.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/scene_model.h"
 #include "tests/render/shape_list_model.h"
 #include "tests/texture/bmp_fixture.h"
 
@@ -56,28 +57,24 @@ TEST(SceneCalls, ResizeSceneSetsViewportAndPerspectiveThenSelectsModelView) {
 
 // -- DrawScene --------------------------------------------------------------------
 
-struct ClockCase {
-    int32_t elapsedTime;
-    // elapsedTime / 10 and / 8, rounded once to single precision.
-    uint32_t angleXBits, angleYBits;
+// Clock values for the frame; the turns are the model's (scene_model.h),
+// here for 10 and 8 milliseconds a degree.
+constexpr int32_t ClockCases[] = {
+    0,         // 0, 0
+    1,         // 0.1, 0.125: fractions, not an integer division
+    -1,        // -0.1, -0.125
+    -7,        // -0.7, -0.875
+    1000,      // 100, 125
+    1234,      // 123.4, 154.25
+    3600,      // 360, 450: not reduced to one turn
+    -1000,     // -100, -125
+    16777217,  // 1677721.75: the clock is not rounded to a float first
+    123456789, // 12345679, 15432099
+    INT32_MAX, // 214748368, 268435456
+    INT32_MIN, // -214748368, -268435456
 };
 
-constexpr ClockCase ClockCases[] = {
-    {0, 0x00000000, 0x00000000},         // 0, 0
-    {1, 0x3DCCCCCD, 0x3E000000},         // 0.1, 0.125: fractions, not an integer division
-    {-1, 0xBDCCCCCD, 0xBE000000},        // -0.1, -0.125
-    {-7, 0xBF333333, 0xBF600000},        // -0.7, -0.875
-    {1000, 0x42C80000, 0x42FA0000},      // 100, 125
-    {1234, 0x42F6CCCD, 0x431A4000},      // 123.4, 154.25
-    {3600, 0x43B40000, 0x43E10000},      // 360, 450: not reduced to one turn
-    {-1000, 0xC2C80000, 0xC2FA0000},     // -100, -125
-    {16777217, 0x49CCCCCE, 0x4A000000},  // 1677721.75: the clock is not rounded to a float first
-    {123456789, 0x4B3C614F, 0x4B6B79A3}, // 12345679, 15432099
-    {INT32_MAX, 0x4D4CCCCD, 0x4D800000}, // 214748368, 268435456
-    {INT32_MIN, 0xCD4CCCCD, 0xCD800000}, // -214748368, -268435456
-};
-
-std::vector<GlCall> ExpectedFrame(uint32_t angleXBits, uint32_t angleYBits, uint32_t list) {
+std::vector<GlCall> ExpectedFrame(float angleX, float angleY, uint32_t list) {
     return {
         // Mask pass.
         Call("glClear", {Bits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}),
@@ -89,8 +86,8 @@ std::vector<GlCall> ExpectedFrame(uint32_t angleXBits, uint32_t angleYBits, uint
         Call("glStencilFunc", {Enum(GL_ALWAYS), Int(1), Int(1)}),
         Call("glStencilOp", {Enum(GL_REPLACE), Enum(GL_REPLACE), Enum(GL_REPLACE)}),
         Call("glPushMatrix"),
-        Call("glRotatef", {FloatBits(angleXBits), Float(1.0f), Float(0.0f), Float(0.0f)}),
-        Call("glRotatef", {FloatBits(angleYBits), Float(0.0f), Float(1.0f), Float(0.0f)}),
+        Call("glRotatef", {Float(angleX), Float(1.0f), Float(0.0f), Float(0.0f)}),
+        Call("glRotatef", {Float(angleY), Float(0.0f), Float(1.0f), Float(0.0f)}),
         Call("glCallList", {Int(list)}),
         Call("glPopMatrix"),
         // Image pass.
@@ -124,12 +121,12 @@ class DrawSceneCalls : public ::testing::Test {
 TEST_F(DrawSceneCalls, EveryFrameMakesTheSameCallsTurnedByTheClock) {
     shapeList = 0x2A;
     CallCases cases;
-    for (const ClockCase& clock : ClockCases) {
-        elapsedTime = clock.elapsedTime;
+    for (const int32_t clock : ClockCases) {
+        elapsedTime = clock;
         GlRecorder recorder;
         DrawScene();
-        cases.check("elapsedTime " + std::to_string(clock.elapsedTime), recorder.calls,
-                    ExpectedFrame(clock.angleXBits, clock.angleYBits, 0x2A));
+        cases.check("elapsedTime " + std::to_string(clock), recorder.calls,
+                    ExpectedFrame(ModelTurnX(clock), ModelTurnY(clock), 0x2A));
     }
     EXPECT_TRUE(cases.verdict());
 }

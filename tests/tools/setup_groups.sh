@@ -3,8 +3,8 @@
 # (which installs nothing) as on a fresh machine without a display, where
 # each group asks for the most: each group asks for what its job needs and
 # not what another's does. The native demo needs no Wine, browser,
-# Emscripten or Node.js; the i386 architecture is for Wine's 32-bit side
-# alone.
+# Emscripten or Node.js (the native tests need npm, for ESLint); the i386
+# architecture is for Wine's 32-bit side alone.
 # Usage: setup_groups.sh SOURCE_DIR
 set -u
 setup=$1/tools/setup.sh
@@ -21,7 +21,7 @@ cases=(
   "demo|clang libsdl2-dev libsdl2-image-dev xvfb|wine* *:i386 chromium firefox-esr emscripten node* npm g++-mingw-w64-i686"
   "demo-wine|g++-mingw-w64-i686 wine wine32:i386 libgl1-mesa-dri:i386|chromium firefox-esr emscripten node* npm"
   "demo-web|emscripten chromium npm|wine* *:i386 firefox-esr g++-mingw-w64-i686"
-  "native|clang libgtest-dev clang-format-14 shellcheck xvfb|wine* *:i386 chromium firefox-esr emscripten node* npm"
+  "native|clang libgtest-dev clang-format-14 shellcheck xvfb npm|wine* *:i386 chromium firefox-esr emscripten"
   "package|lintian dpkg-dev g++|wine* *:i386 chromium firefox-esr emscripten node* npm"
   "fuzz|clang libclang-rt-14-dev|wine* *:i386 chromium firefox-esr emscripten node* npm xvfb"
   "windows|g++-mingw-w64-i686 googletest wine wine32:i386 xvfb|chromium firefox-esr emscripten node* npm"

@@ -5,10 +5,11 @@
 // benchmark's (bench/web), not a test's.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const Categories = ['accessibility', 'best-practices', 'seo'];
 

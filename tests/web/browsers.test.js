@@ -2,9 +2,10 @@
 // and what would help, shows no program message and offers no reload.
 'use strict';
 
-const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it } = web.testing;
 
 const cases = [
   { missing: 'WebGL 2', pattern: /WebGL 2/,

@@ -8,7 +8,6 @@
 // than wait out the 10 s twice.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -17,6 +16,8 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const repoRoot = path.resolve(__dirname, '..', '..');
 // What the server ships with: how long a client's headers may take.

@@ -5,9 +5,10 @@
 // alone when JavaScript is off.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const waitState = (page, wanted) => page.waitForFunction((s) => document.body.dataset.state === s, {}, wanted);
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };

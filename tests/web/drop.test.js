@@ -7,12 +7,13 @@
 // Keys pressed while a message is open are the message's.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 // Colours none of which is near one of the first picture's.
 const droppedColours = {

@@ -7,9 +7,10 @@
 // driver's log, and the demo stops.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 // The drawing buffer's cap (canvas_fit.js's MaxBufferSide), beyond which no
 // screen shows more of the square.
@@ -19,16 +20,19 @@ const SmallLimit = 2048;
 
 // Installed before the page's scripts: every texture's size the page asks
 // WebGL for; `limit` (unless 0) reported as MAX_TEXTURE_SIZE in place of a
-// larger one of the context's own; and window.refuseTextures, which makes
+// larger one of the context's own, from then on window.textureLimit's (a
+// context given back by another GPU); and window.refuseTextures, which makes
 // WebGL refuse the textures asked for while it is set, for real (a width
 // no GPU takes).
 function watchTextures(limit) {
   window.textureSizes = [];
+  window.textureLimit = limit;
   const proto = WebGL2RenderingContext.prototype;
   const getParameter = proto.getParameter;
   proto.getParameter = function (name) {
     const value = getParameter.call(this, name);
-    return name === 0x0d33 && limit && value > limit ? limit : value; // MAX_TEXTURE_SIZE
+    const reported = window.textureLimit;
+    return name === 0x0d33 && reported && value > reported ? reported : value; // MAX_TEXTURE_SIZE
   };
   const texImage2D = proto.texImage2D;
   proto.texImage2D = function (...args) {
@@ -136,6 +140,72 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
     assert.deepEqual(await textureSizes(page), [[2048, 512]]);
     await showsPicture(page, panoramaColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+  });
+
+  it('nothing went wrong in the page', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('a GPU lost, then given back by the browser with a smaller limit', () => {
+  let server, page, problems;
+  before(async () => {
+    server = await web.servePage({ 'background.png': quadrantBmp(web.quadrantColours, 1024, 512) });
+    ({ page, problems } = await web.openPage(browser, server.url, { beforeLoad: `(${watchTextures})(0)` }));
+    await web.waitForFrames(page, 3);
+    // Each one-second tick the module tells the page, counted.
+    await page.evaluate(() => {
+      window.ticks = 0;
+      const hooks = window.Module.quorrelin;
+      const title = hooks.title;
+      hooks.title = (text) => {
+        ++window.ticks;
+        title(text);
+      };
+    });
+  });
+  after(async () => {
+    await page?.close();
+    await server?.close();
+  });
+
+  const shown = () => page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    title: document.getElementById('caption').textContent,
+    canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+  }));
+
+  it('says the GPU is gone while it is, and claims no frame rate', async () => {
+    assert.deepEqual(await textureSizes(page), [[1024, 512]]);
+    await page.evaluate(() => {
+      window.textureLimit = 256;
+      const canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
+      window.loseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.contextLost === true);
+    // Two ticks of the module's while the context is away.
+    const ticks = await page.evaluate(() => window.ticks);
+    await page.waitForFunction((from) => window.ticks >= from + 2, {}, ticks);
+    const lost = await shown();
+    assert.match(lost.status, /^The browser has taken the GPU away from the demo \(its WebGL context was lost\)/);
+    assert.equal(lost.title, 'Quorrelin by Orbelund');
+    assert.equal(lost.canvas, 'hidden', 'the lost context\'s canvas is shown');
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  });
+
+  it('says it is back, and fits the picture to the limit of the context given back', async () => {
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => /given the GPU back/.test(document.getElementById('status').textContent));
+    await web.waitForFrames(page, 3);
+    // 1024 x 512 within 256 on a side, the ratio kept.
+    assert.deepEqual(await textureSizes(page), [[256, 128]]);
+    const back = await shown();
+    assert.match(back.status, /^The browser has given the GPU back\. Stop or Escape stops the demo\.$/);
+    assert.equal(back.canvas, 'visible');
+    await showsPicture(page, web.quadrantColours);
+    await page.waitForFunction(() => /\[[1-9][0-9]* FPS\]$/.test(document.getElementById('caption').textContent));
   });
 
   it('nothing went wrong in the page', () => {

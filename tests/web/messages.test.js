@@ -1,19 +1,20 @@
 // The page's picture (background.png, which the program opens as
-// background.bmp) missing or hostile: the reader's message and the texture's
-// as page dialogs, in order, with their captions; nothing crashes.
+// background.bmp) hostile: the reader's message and the texture's as page
+// dialogs, in order, with their captions; nothing crashes. One the server
+// does not have is the page's to say, as every file that fails to come
+// (failures.test.js): the reader never hears of it.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 const { isBlack } = require('./picture_model.js');
 
 const Unloadable = { caption: 'Loading Textures', text: 'Unable to load background.bmp' };
 
 // text null: the reader's own wording for files it does not take.
 const cases = [
-  { name: 'no background.png', file: null,
-    messages: [{ caption: 'BMP Unit', text: 'Error opening "background.bmp' }, Unloadable], ends: 1 },
   { name: 'no picture at all, a text', file: Buffer.from('<!doctype html><p>moved elsewhere</p>\n'),
     messages: [{ caption: 'BMP Unit', text: null }, Unloadable], ends: 1 },
   { name: 'the headers cut short', file: web.quadrantPicture(64).subarray(0, 30),
@@ -64,7 +65,7 @@ describe('the page\'s picture that cannot be read whole', () => {
         }
         assert.equal(await page.evaluate(() => document.getElementById('message').open), false,
                      'a message more than expected');
-        assert.deepEqual(problems.filter((p) => !/status of 404/.test(p) || testCase.file !== null), []);
+        assert.deepEqual(problems, []);
         await page.close();
       } finally {
         await server.close();

@@ -1,9 +1,10 @@
 // The page as a new user opens it: served, loaded, running, then stopped.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 const { pictureSquare, isBlack } = require('./picture_model.js');
 
 const TitlePattern = /^Quorrelin by Orbelund {3}\[(\d+) FPS\]$/;

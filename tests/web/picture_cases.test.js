@@ -6,12 +6,13 @@
 // and one given while the demo is stopped, shown at the next Start.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const waitState = (page, wanted) => page.waitForFunction((s) => document.body.dataset.state === s, {}, wanted);
 const Running = 'Stop or Escape stops the demo.';

@@ -8,9 +8,10 @@
 // canvas.
 'use strict';
 
-const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it } = web.testing;
 
 const chromiumOnly = web.browserName === 'chromium' ? {} : { skip: 'throttled with Chromium\'s DevTools protocol' };
 const SlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };

@@ -3,13 +3,14 @@
 // whatever a client sends, a 4xx at worst and the page still served after.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 function get(url, method = 'GET') {
   return new Promise((resolve, reject) => {

@@ -3,19 +3,22 @@
 // and none of WebGL's extensions.
 'use strict';
 
-const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it } = web.testing;
 
 // Everything but the picture, as a server sends it with gzip at its best
 // (the page's own sends Brotli, less). 32 KiB until the module learnt the
 // GPU's texture limit, to scale pictures to it, and to tell refused
 // textures and shaders (1.1 KiB more), and the page showed its progress
-// while it loads and decoded its own picture (0.8 KiB more).
-const WeightBudget = 34 * 1024;
+// while it loads and decoded its own picture (0.8 KiB more), then said in
+// plain words which file failed to load and why, and asked for it again on
+// Start again (0.9 KiB more).
+const WeightBudget = 35 * 1024;
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.

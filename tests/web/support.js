@@ -13,6 +13,66 @@ const pageDir = process.env.QUORRELIN_WEB_BIN || path.join(repoRoot, 'build', 'w
 
 const pageServer = require(path.join(repoRoot, 'app', 'web', 'server', 'page_server.js'));
 
+// What each open page's console said (its errors and warnings), its
+// uncaught errors and its failed requests, the latest last: a test that
+// fails while a page is open says them in its failure, so that a page that
+// broke tells why (an undefined name, a file not served) rather than only
+// which wait ran out.
+const PageLogLines = 20;
+const pageLogs = new Map();
+function watchPage(page) {
+  const log = [];
+  pageLogs.set(page, log);
+  const note = (line) => {
+    log.push(line);
+    if (log.length > PageLogLines) log.shift();
+  };
+  page.on('console', (message) => {
+    if (['error', 'warn', 'warning', 'assert'].includes(message.type())) note(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => note(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => {
+    note(`request failed: ${request.url()} (${request.failure()?.errorText || 'no reason given'})`);
+  });
+  page.once('close', () => pageLogs.delete(page));
+}
+
+// The error with what the open pages said appended to its message.
+function withPageLogs(error) {
+  const said = [...pageLogs].filter(([, log]) => log.length > 0).map(([page, log]) =>
+    `\n-- what the page at ${page.url()} said, latest last:\n${log.join('\n')}`);
+  if (said.length === 0 || !(error instanceof Error) || error.pageLogsTold) return error;
+  error.message += said.join('');
+  error.pageLogsTold = true;
+  return error;
+}
+
+// node:test's describe, it, before and after, whose tests and hooks fail
+// with the open pages' console (withPageLogs): the test files take them from here.
+const nodeTest = require('node:test');
+function told(body) {
+  if (typeof body !== 'function') return body;
+  return async function (...args) {
+    try {
+      return await body.apply(this, args);
+    } catch (error) {
+      throw withPageLogs(error);
+    }
+  };
+}
+function runner(run) {
+  return (...args) => run(...args.map(told));
+}
+const testing = {
+  describe: nodeTest.describe,
+  it: runner(nodeTest.it),
+  test: runner(nodeTest.test),
+  before: runner(nodeTest.before),
+  after: runner(nodeTest.after),
+  beforeEach: runner(nodeTest.beforeEach),
+  afterEach: runner(nodeTest.afterEach),
+};
+
 // The built page on 127.0.0.1 through the page's own server; `files`
 // replaces single files by name (a Buffer, or null for 404).
 function servePage(files = {}, port = 0, timeouts = {}) {
@@ -96,6 +156,13 @@ async function launchBrowser(extra = [], browser = browserName) {
     options = { executablePath: findChromium(), args: chromiumArgs(chromium) };
   }
   const launched = await puppeteer.launch({ ...options, headless: true, userDataDir: profile });
+  // Every page the tests open is watched from its start (watchPage).
+  const newPage = launched.newPage.bind(launched);
+  launched.newPage = async (...args) => {
+    const page = await newPage(...args);
+    watchPage(page);
+    return page;
+  };
   const close = launched.close.bind(launched);
   launched.close = async () => {
     await close();
@@ -379,6 +446,7 @@ async function lighthouseReport(browser, url, form, categories) {
 }
 
 module.exports = {
+  testing,
   lighthouseReport,
   pageDir,
   servePage,

@@ -5,10 +5,11 @@
 // buffer's cap on its longest side.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 const { checkFrames, quadrantAt } = require('./picture_model.js');
 
 const state = (page) => page.evaluate(() => document.body.dataset.state);

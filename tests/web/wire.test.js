@@ -8,7 +8,6 @@
 // only; the server's answers in every run.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -16,6 +15,8 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const web = require('./support.js');
+// Failures with the page's console (support.js).
+const { describe, it, before, after } = web.testing;
 
 const FirstVisitBudget = 64 * 1024;
 const chromiumOnly = (why) => (web.browserName === 'chromium' ? {} : { skip: why });

@@ -2,6 +2,7 @@
 #include "app/sdl/command_line.h"
 
 #include "core/platform.h"
+#include "tests/app/sdl/message_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ struct ArgvRow {
     std::vector<const char*> arguments; // after the program's name
     CommandAction action;
     const char* picture; // Run: the PICTURE given, or null
-    const char* refusal; // Refuse: a part of the line
+    std::string refusal; // Refuse: the line
 };
 
 void PrintTo(const ArgvRow& row, std::ostream* out) {
@@ -46,7 +47,7 @@ TEST_P(ParseCommandLineTest, TakesTheArgumentsInOrder) {
         }
     }
     if (row.action == CommandAction::Refuse) {
-        EXPECT_THAT(line.refusal, HasSubstr(row.refusal));
+        EXPECT_EQ(line.refusal, row.refusal);
     }
 }
 
@@ -68,42 +69,95 @@ const std::string SystemLongestPath(PATH_MAX - 1, 'p');
 INSTANTIATE_TEST_SUITE_P(
     Argv, ParseCommandLineTest,
     ::testing::Values(
-        ArgvRow{"nothing", {}, CommandAction::Run, nullptr, nullptr},
-        ArgvRow{"picture", {"sky.bmp"}, CommandAction::Run, "sky.bmp", nullptr},
-        ArgvRow{"pathPicture", {"/srv/p/sky.bmp"}, CommandAction::Run, "/srv/p/sky.bmp", nullptr},
-        ArgvRow{"shortHelp", {"-h"}, CommandAction::Help, nullptr, nullptr},
-        ArgvRow{"longHelp", {"--help"}, CommandAction::Help, nullptr, nullptr},
-        ArgvRow{"shortVersion", {"-V"}, CommandAction::Version, nullptr, nullptr},
-        ArgvRow{"longVersion", {"--version"}, CommandAction::Version, nullptr, nullptr},
-        ArgvRow{"helpAfterPicture", {"sky.bmp", "--help"}, CommandAction::Help, nullptr, nullptr},
-        ArgvRow{"firstOfHelpAndVersion", {"-V", "-h"}, CommandAction::Version, nullptr, nullptr},
+        ArgvRow{"nothing", {}, CommandAction::Run, nullptr, ""},
+        ArgvRow{"picture", {"sky.bmp"}, CommandAction::Run, "sky.bmp", ""},
+        ArgvRow{"pathPicture", {"/srv/p/sky.bmp"}, CommandAction::Run, "/srv/p/sky.bmp", ""},
+        ArgvRow{"shortHelp", {"-h"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"longHelp", {"--help"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"shortVersion", {"-V"}, CommandAction::Version, nullptr, ""},
+        ArgvRow{"longVersion", {"--version"}, CommandAction::Version, nullptr, ""},
+        ArgvRow{"helpAfterPicture", {"sky.bmp", "--help"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"firstOfHelpAndVersion", {"-V", "-h"}, CommandAction::Version, nullptr, ""},
         ArgvRow{"unknownLong",
                 {"--no-such-option"},
                 CommandAction::Refuse,
                 nullptr,
-                "unknown option '--no-such-option'"},
-        ArgvRow{"unknownShort", {"-x"}, CommandAction::Refuse, nullptr, "unknown option '-x'"},
-        ArgvRow{"lowerCaseV", {"-v"}, CommandAction::Refuse, nullptr, "unknown option '-v'"},
+                Text(MessageId::UnknownOption, "--no-such-option")},
+        ArgvRow{"unknownShort",
+                {"-x"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "-x")},
+        ArgvRow{"lowerCaseV",
+                {"-v"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "-v")},
         ArgvRow{"helpWithValue",
                 {"--help=yes"},
                 CommandAction::Refuse,
                 nullptr,
-                "unknown option '--help=yes'"},
-        ArgvRow{"unknownBeforeHelp", {"-x", "--help"}, CommandAction::Refuse, nullptr, "'-x'"},
-        ArgvRow{"twoPictures", {"a.bmp", "b.bmp"}, CommandAction::Refuse, nullptr, "'b.bmp'"},
-        ArgvRow{"endOfOptions", {"--", "-h"}, CommandAction::Run, "-h", nullptr},
-        ArgvRow{"endOfOptionsOnly", {"--"}, CommandAction::Run, nullptr, nullptr},
-        ArgvRow{"dashIsAFile", {"-"}, CommandAction::Run, "-", nullptr},
-        ArgvRow{"emptyPicture", {""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
-        ArgvRow{"emptyAfterEnd", {"--", ""}, CommandAction::Refuse, nullptr, "empty PICTURE"},
-        ArgvRow{"deepPath", {DeepPath.c_str()}, CommandAction::Run, DeepPath.c_str(), nullptr},
+                Text(MessageId::OptionTakesNoArgument, "help")},
+        // As getopt_long: the start of one option's name is that option.
+        ArgvRow{"helpCut", {"--hel"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"helpFirstLetter", {"--h"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"versionCut", {"--vers"}, CommandAction::Version, nullptr, ""},
+        ArgvRow{"cutWithValue",
+                {"--he=1"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::OptionTakesNoArgument, "help")},
+        ArgvRow{"longerThanAName",
+                {"--helpful"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "--helpful")},
+        ArgvRow{"threeDashes",
+                {"---"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "---")},
+        // Short options grouped, taken in order: the first that acts ends it.
+        ArgvRow{"helpThenVersion", {"-hV"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"versionThenHelp", {"-Vh"}, CommandAction::Version, nullptr, ""},
+        ArgvRow{"helpThenUnknown", {"-hx"}, CommandAction::Help, nullptr, ""},
+        ArgvRow{"unknownThenHelp",
+                {"-xh"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "-x")},
+        ArgvRow{"unknownNonAscii",
+                {"-\xC3\xA9h"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "-\xC3\xA9")},
+        ArgvRow{"unknownBeforeHelp",
+                {"-x", "--help"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::UnknownOption, "-x")},
+        ArgvRow{"twoPictures",
+                {"a.bmp", "b.bmp"},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::SecondPicture, "b.bmp")},
+        ArgvRow{"endOfOptions", {"--", "-h"}, CommandAction::Run, "-h", ""},
+        ArgvRow{"endOfOptionsOnly", {"--"}, CommandAction::Run, nullptr, ""},
+        ArgvRow{"dashIsAFile", {"-"}, CommandAction::Run, "-", ""},
         ArgvRow{
-            "nonAsciiPath", {UmlautPath.c_str()}, CommandAction::Run, UmlautPath.c_str(), nullptr},
+            "emptyPicture", {""}, CommandAction::Refuse, nullptr, Text(MessageId::EmptyPicture)},
+        ArgvRow{"emptyAfterEnd",
+                {"--", ""},
+                CommandAction::Refuse,
+                nullptr,
+                Text(MessageId::EmptyPicture)},
+        ArgvRow{"deepPath", {DeepPath.c_str()}, CommandAction::Run, DeepPath.c_str(), ""},
+        ArgvRow{"nonAsciiPath", {UmlautPath.c_str()}, CommandAction::Run, UmlautPath.c_str(), ""},
         ArgvRow{"systemLongest",
                 {SystemLongestPath.c_str()},
                 CommandAction::Run,
                 SystemLongestPath.c_str(),
-                nullptr}),
+                ""}),
     [](const ::testing::TestParamInfo<ArgvRow>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineTextTest, UsageNamesTheFormAndEveryOption) {

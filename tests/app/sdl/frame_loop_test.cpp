@@ -1,6 +1,8 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "tests/app/sdl/sdl_fixture.h"
+#include "tests/app/sdl/visibility_event.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,8 +84,78 @@ TEST_F(FrameLoop, DrawsOnlyWhenNoEventWaitsAndHandlesOneEventPerPass) {
     EXPECT_EQ(fakeScene.resizes.size(), 3u);
     EXPECT_EQ(queueEmptyAtFrame, (std::vector<bool>{true, true, true, true}));
     // The tick after frame 1 counted that one frame and started afresh.
-    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund   [1 FPS]");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [1 FPS]");
     EXPECT_EQ(frameCountAtFrame, (std::vector<int32_t>{1, 1, 2, 3}));
+}
+
+// Each way of coming to rest: no frame is drawn after it, the title says
+// paused whatever tick comes, the tick is stopped, and Escape, which no frame
+// comes to look at, still ends the loop.
+TEST_F(FrameLoop, AtRestNothingIsDrawnTheTitleSaysPausedAndEscapeEndsTheLoop) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    const SDL_Event rests[] = {WindowChange(SDL_WINDOWEVENT_MINIMIZED),
+                               WindowChange(SDL_WINDOWEVENT_HIDDEN), Visibility(Covered::Whole)};
+    for (const SDL_Event& rest : rests) {
+        SCOPED_TRACE(testing::Message() << "rest " << (&rest - rests));
+        ResetFakeScene();
+        sdlShell.rest = {};
+        SDL_SetWindowTitle(sdlShell.window, "Quorrelin by Orbelund");
+        fakeScene.onDraw = [&] {
+            if (fakeScene.framesDrawn == 2) {
+                Post(rest);
+                Post(MakeTickEvent(TickTimerId));
+                Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+                Post(Key(SDL_KEYUP, SDLK_ESCAPE));
+            }
+        };
+        RunFrameLoop();
+        EXPECT_EQ(fakeScene.framesDrawn, 2);
+        EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [paused]");
+        EXPECT_EQ(sdlShell.tickTimer, 0);
+    }
+}
+
+Uint32 PostRestored(Uint32, void*) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+// Restored after 400 ms at rest, the clock takes up where it stopped: the
+// time since the start leaves the rest out, so the smoothed clock moves by
+// far less than the half of 400 ms it would move by otherwise. The title is
+// the plain one again and the tick runs, frames counted afresh.
+TEST_F(FrameLoop, RestoredTheClockGoesOnWhereItStopped) {
+    constexpr Uint32 RestMs = 400;
+    int32_t beforeRest = 0, afterRest = 0, framesAfterRest = 0;
+    std::string titleAfterRest;
+    bool tickRunning = false;
+    fakeScene.onDraw = [&] {
+        if (fakeScene.framesDrawn == 3) {
+            beforeRest = elapsedTime;
+            Post(WindowChange(SDL_WINDOWEVENT_MINIMIZED));
+            ASSERT_NE(SDL_AddTimer(RestMs, PostRestored, nullptr), 0) << SDL_GetError();
+        }
+        if (fakeScene.framesDrawn == 4) {
+            afterRest = elapsedTime;
+            framesAfterRest = frameCount;
+            titleAfterRest = SDL_GetWindowTitle(sdlShell.window);
+            tickRunning = sdlShell.tickTimer != 0;
+            Post(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+        }
+    };
+    const Uint32 before = SDL_GetTicks();
+    RunFrameLoop();
+    // Escape, pressed in frame 4, is seen after frame 5.
+    ASSERT_EQ(fakeScene.framesDrawn, 5);
+    // The rest did last: the timer fired no sooner than asked.
+    ASSERT_GE(SDL_GetTicks() - before, RestMs);
+    EXPECT_LT(afterRest - beforeRest, int32_t{RestMs / 4});
+    EXPECT_EQ(titleAfterRest, "Quorrelin by Orbelund");
+    EXPECT_TRUE(tickRunning);
+    EXPECT_EQ(framesAfterRest, 1);
 }
 
 TEST_F(FrameLoop, TheQuitEventEndsTheLoopBeforeAnyFrame) {

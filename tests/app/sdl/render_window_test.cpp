@@ -1,9 +1,12 @@
 #include "app/common/shell.h"
 #include "app/sdl/internal.h"
+#include "app/sdl/reporter.h"
+#include "app/sdl/shell_state.h"
 
 #include "core/state.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/message_text.h"
 #include "tests/app/sdl/open_failure_fixture.h"
 #include "tests/app/sdl/sdl_recorder.h"
 
@@ -39,10 +42,9 @@ TEST_F(RenderWindowFailure, WithoutVideoOnlyThatIsShownAndNothingIsReleased) {
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     // The driver the user named, and SDL's own reason.
     EXPECT_EQ(capturedMessages,
-              (std::vector<CapturedMessage>{
-                  {"SDL cannot start the video driver \"no-such-driver\" named by "
-                   "SDL_VIDEODRIVER (SDL: no-such-driver not available)",
-                   "Error", ErrorBox}}));
+              (std::vector<CapturedMessage>{{Text(MessageId::VideoDriverNotStarted,
+                                                  "no-such-driver", "no-such-driver not available"),
+                                             "Error", ErrorBox}}));
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -57,12 +59,12 @@ TEST_F(RenderWindowFailure, WithoutAGlWindowAllIsReleasedBeforeTheMessage) {
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(capturedMessages,
               (std::vector<CapturedMessage>{
-                  {"Unable to create an OpenGL window (SDL: OpenGL support is either not "
-                   "configured in SDL or not available in current SDL video driver (dummy) or "
-                   "platform)",
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
+                        "OpenGL support is either not configured in SDL or not available in "
+                        "current SDL video driver (dummy) or platform"),
                    "Error", ErrorBox}}));
     EXPECT_FALSE(capturedVideoUp);
-    EXPECT_EQ(tickTimer, 0);
+    EXPECT_EQ(sdlShell.tickTimer, 0);
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -72,13 +74,16 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
     // The dummy display has one mode, 1024 by 768; nothing comes close to a
     // screen this large.
     EXPECT_FALSE(OpenRenderWindow(100000, 100000, true, 32));
-    EXPECT_EQ(
-        capturedMessages,
-        (std::vector<CapturedMessage>{
-            {"The display has no 100000 x 100000 mode for fullscreen; a window instead", "Error",
-             ErrorBox},
-            {"Unable to create an OpenGL window (SDL: Window is too large.)", "Error", ErrorBox},
-        }));
+    EXPECT_EQ(capturedMessages,
+              (std::vector<CapturedMessage>{
+                  {Text(MessageId::NoFullscreenMode, 100000, 100000), "Error", ErrorBox},
+                  // The window instead, fitted to the screen, which the
+                  // dummy driver makes without GL.
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
+                        "OpenGL support is either not configured in SDL or not available in "
+                        "current SDL video driver (dummy) or platform"),
+                   "Error", ErrorBox},
+              }));
 }
 
 // -- Through the recorder ------------------------------------------------------
@@ -98,9 +103,10 @@ class RenderWindow : public ::testing::Test {
     void Record() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ResetFakeScene();
-        renderWindow = nullptr;
-        renderGlContext = nullptr;
-        tickTimer = 0;
+        sdlShell.window = nullptr;
+        sdlShell.glContext = nullptr;
+        sdlShell.tickTimer = 0;
+        sdlShell.picturePath = "";
         std::memset(keyDown, 0, sizeof keyDown);
         escapePressed = false;
         windowOpenFailed = false;
@@ -122,9 +128,11 @@ class RenderWindow : public ::testing::Test {
 // its GL, the format asked for and looked at, the tick, the window shown and
 // raised and fitted to its outer size, then the projection and the scene.
 const std::vector<std::string> OpeningCalls = {
-    "SDL_InitSubSystem(0x21)",                                  // video | timer
-    "SDL_ShowCursor(0)",                                        // SDL_DISABLE
-    "SDL_CreateWindow(Quorrelin by Orbelund,0,0,800,600,0x2A)", // GL | hidden | resizable
+    "SDL_InitSubSystem(0x21)", // video | timer
+    "SDL_ShowCursor(0)",       // SDL_DISABLE
+    "SDL_GetDisplayUsableBounds(0)",
+    // Placed by the window manager; GL | hidden | resizable.
+    "SDL_CreateWindow(Quorrelin by Orbelund,undefined,undefined,800,600,0x2A)",
     "SDL_GL_CreateContext(window)",
     "SDL_GL_MakeCurrent(window,context)",
     "SDL_AddTimer(1000)",
@@ -153,16 +161,16 @@ TEST_F(RenderWindow, OpensInTheDemosOrderAndClosesInReverse) {
                             std::pair{SDL_GL_BLUE_SIZE, 8}, std::pair{SDL_GL_ALPHA_SIZE, 0},
                             std::pair{SDL_GL_DOUBLEBUFFER, 1}, std::pair{SDL_GL_DEPTH_SIZE, 16},
                             std::pair{SDL_GL_STENCIL_SIZE, 1}));
-    EXPECT_EQ(renderWindow, sdl->window);
-    EXPECT_EQ(renderGlContext, sdl->context);
-    EXPECT_NE(tickTimer, 0);
+    EXPECT_EQ(sdlShell.window, sdl->window);
+    EXPECT_EQ(sdlShell.glContext, sdl->context);
+    EXPECT_NE(sdlShell.tickTimer, 0);
     EXPECT_THAT(capturedMessages, IsEmpty());
     sdl->calls.clear();
 
     CloseRenderWindow(false);
 
     EXPECT_THAT(sdl->calls, ElementsAreArray(ClosingCalls));
-    EXPECT_EQ(tickTimer, 0);
+    EXPECT_EQ(sdlShell.tickTimer, 0);
     EXPECT_THAT(capturedMessages, IsEmpty());
 }
 
@@ -207,6 +215,93 @@ TEST_F(RenderWindow, TheOuterSizeIsFittedToTheFrame) {
     }
 }
 
+SDL_Event Exposed() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    return event;
+}
+
+std::vector<std::string> SizesSet(const std::vector<std::string>& calls) {
+    std::vector<std::string> sized;
+    for (const std::string& call : calls)
+        if (call.rfind("SDL_SetWindowSize", 0) == 0)
+            sized.push_back(call);
+    return sized;
+}
+
+// A frame told only after the window is shown (as openbox tells it) is
+// taken off at the next window event, once; told after the first tick, it
+// is left alone (the user may have sized the window by then).
+TEST_F(RenderWindow, AFrameToldLateIsTakenOffUntilTheFirstTick) {
+    for (const bool beforeTick : {true, false}) {
+        SCOPED_TRACE(beforeTick ? "told before the tick" : "told after the tick");
+        Record();
+        sdl->top = sdl->left = sdl->bottom = sdl->right = 0;
+        ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+        HandleWindowEvent(Exposed());
+        if (!beforeTick)
+            HandleWindowEvent(MakeTickEvent(TickTimerId));
+        sdl->top = 24;
+        sdl->left = 3;
+        sdl->bottom = 5;
+        sdl->right = 7;
+        HandleWindowEvent(Exposed());
+        HandleWindowEvent(Exposed());
+        if (beforeTick)
+            EXPECT_THAT(SizesSet(sdl->calls), ElementsAre("SDL_SetWindowSize(window,790,571)"));
+        else
+            EXPECT_THAT(SizesSet(sdl->calls), IsEmpty());
+        CloseRenderWindow(false);
+    }
+}
+
+// On a screen smaller than the window, the window comes to the screen's
+// usable size, outside; the scene's first projection is for that size.
+struct ScreenCase {
+    const char* name;
+    bool told;
+    int width, height;
+    const char* made;
+    const char* sizeSet;
+    const char* projection;
+};
+
+TEST_F(RenderWindow, TheWindowFitsASmallerScreen) {
+    const ScreenCase cases[] = {
+        {"larger", true, 1280, 1024, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+        {"the same", true, 800, 600, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+        {"640 x 480", true, 640, 480, "640,480", "SDL_SetWindowSize(window,630,451)",
+         "ResizeScene(640,480)"},
+        {"narrow, a panel's height less", true, 600, 720, "600,600",
+         "SDL_SetWindowSize(window,590,571)", "ResizeScene(600,600)"},
+        {"unknown", false, 0, 0, "800,600", "SDL_SetWindowSize(window,790,571)",
+         "ResizeScene(800,600)"},
+    };
+    for (const ScreenCase& screen : cases) {
+        SCOPED_TRACE(screen.name);
+        Record();
+        sdl->screenTold = screen.told;
+        sdl->screenWidth = screen.width;
+        sdl->screenHeight = screen.height;
+
+        ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
+
+        std::vector<std::string> sizes;
+        for (const std::string& call : sdl->calls)
+            if (call.rfind("SDL_CreateWindow", 0) == 0 || call.rfind("SDL_SetWindowSize", 0) == 0 ||
+                call.rfind("ResizeScene", 0) == 0)
+                sizes.push_back(call);
+        EXPECT_THAT(sizes,
+                    ElementsAre("SDL_CreateWindow(Quorrelin by Orbelund,undefined,undefined," +
+                                    std::string(screen.made) + ",0x2A)",
+                                screen.sizeSet, screen.projection));
+        CloseRenderWindow(false);
+    }
+}
+
 // What the context reports decides: a back buffer, 16 depth bits or more and
 // a stencil bit or more, as the drawing needs; else all is released before
 // the message.
@@ -237,26 +332,24 @@ TEST_F(RenderWindow, ThePixelFormatIsTakenOrRefusedByItsBuffers) {
             continue;
         }
         // What was asked for, and what the display gave.
-        const std::string refusal =
-            "The display offers no OpenGL format with a back buffer, 16 depth bits and a "
-            "stencil bit (given: " +
-            std::string(format.doubleBuffer != 0 ? "a back buffer" : "no back buffer") + ", " +
-            std::to_string(format.depthBits) + " depth bits, " +
-            std::to_string(format.stencilBits) + " stencil bits)";
-        std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 5);
+        const std::string refusal = Text(
+            MessageId::NoSuitableFormat,
+            MessageText(format.doubleBuffer != 0 ? MessageId::BackBuffer : MessageId::NoBackBuffer),
+            format.depthBits, format.stencilBits);
+        std::vector<std::string> expected(OpeningCalls.begin(), OpeningCalls.begin() + 6);
         expected.insert(expected.end(),
                         {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
                          "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)",
                          "box(" + refusal + ")"});
         EXPECT_THAT(sdl->calls, ElementsAreArray(expected));
         EXPECT_THAT(capturedMessages, ElementsAre(CapturedMessage{refusal, "Error", ErrorBox}));
-        EXPECT_EQ(tickTimer, 0);
+        EXPECT_EQ(sdlShell.tickTimer, 0);
     }
 }
 
 // The scene is set up with the picture main chose.
 TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
-    picturePath = "/srv/pictures/sky.bmp";
+    sdlShell.picturePath = "/srv/pictures/sky.bmp";
     ASSERT_TRUE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_EQ(fakeScene.picture, "/srv/pictures/sky.bmp");
     CloseRenderWindow(false);
@@ -265,25 +358,24 @@ TEST_F(RenderWindow, TheSceneGetsThePictureChosenBeforeTheWindowOpened) {
 // Each failure releases what was made, in reverse order, before its message.
 struct OpenFailure {
     const char* failing;
-    const char* message;
+    std::string message;
     std::vector<std::string> afterFailure;
 };
 
 TEST_F(RenderWindow, EachFailureReleasesWhatWasMadeBeforeItsMessage) {
     const OpenFailure failures[] = {
         {"SDL_InitSubSystem",
-         "SDL cannot start the video driver \"dummy\" named by SDL_VIDEODRIVER (SDL: played "
-         "failure)",
+         Text(MessageId::VideoDriverNotStarted, "dummy", "played failure"),
          {}},
         {"SDL_CreateWindow",
-         "Unable to create an OpenGL window (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated), "played failure"),
          {"SDL_GL_MakeCurrent(null,null)", "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_CreateContext",
-         "Unable to create an OpenGL context (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::ContextNotCreated), "played failure"),
          {"SDL_GL_MakeCurrent(window,null)", "SDL_DestroyWindow(window)",
           "SDL_QuitSubSystem(0x21)"}},
         {"SDL_GL_MakeCurrent",
-         "Unable to make the OpenGL context current (SDL: played failure)",
+         Text(MessageId::SdlReason, MessageText(MessageId::ContextNotCurrent), "played failure"),
          {"SDL_GL_MakeCurrent(window,null)", "SDL_GL_DeleteContext(context)",
           "SDL_DestroyWindow(window)", "SDL_QuitSubSystem(0x21)"}},
     };

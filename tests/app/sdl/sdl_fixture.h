@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "core/state.h"
 #include "tests/app/sdl/fake_scene.h"
 
@@ -16,8 +17,9 @@ class SdlShellTest : public ::testing::Test {
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-        renderWindow = SDL_CreateWindow("Quorrelin by Orbelund", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(renderWindow, nullptr) << SDL_GetError();
+        sdlShell.window =
+            SDL_CreateWindow("Quorrelin by Orbelund", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sdlShell.window, nullptr) << SDL_GetError();
         // Registers the tick's event type; the tests post ticks themselves.
         StartTickTimer();
         StopTickTimer();
@@ -25,12 +27,13 @@ class SdlShellTest : public ::testing::Test {
         escapePressed = false;
         frameCount = 0;
         elapsedTime = 0;
+        sdlShell.rest = {};
         ResetFakeScene();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
-        SDL_DestroyWindow(renderWindow);
-        renderWindow = nullptr;
+        SDL_DestroyWindow(sdlShell.window);
+        sdlShell.window = nullptr;
         SDL_Quit();
     }
 

@@ -48,6 +48,12 @@ std::string Hex(Uint32 value) {
     return text;
 }
 
+std::string Position(int position) {
+    return SDL_WINDOWPOS_ISUNDEFINED(position)  ? "undefined"
+           : SDL_WINDOWPOS_ISCENTERED(position) ? "centered"
+                                                : std::to_string(position);
+}
+
 } // namespace
 
 std::vector<std::string> SdlRecorder::Names() const {
@@ -122,9 +128,8 @@ int SDL_GL_GetAttribute(SDL_GLattr attribute, int* value) {
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int width, int height, Uint32 flags) {
     if (!started)
         return SDL_OWN(SDL_CreateWindow)(title, x, y, width, height, flags);
-    Note(std::string("SDL_CreateWindow(") + title + "," + std::to_string(x) + "," +
-         std::to_string(y) + "," + std::to_string(width) + "," + std::to_string(height) + "," +
-         Hex(flags) + ")");
+    Note(std::string("SDL_CreateWindow(") + title + "," + Position(x) + "," + Position(y) + "," +
+         std::to_string(width) + "," + std::to_string(height) + "," + Hex(flags) + ")");
     if (Failing("SDL_CreateWindow")) {
         SDL_SetError("played failure");
         return nullptr;
@@ -180,6 +185,16 @@ void SDL_RaiseWindow(SDL_Window* window) {
     if (started)
         Note("SDL_RaiseWindow(" + Window(window) + ")");
     SDL_OWN(SDL_RaiseWindow)(window);
+}
+
+int SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect) {
+    if (!started)
+        return SDL_OWN(SDL_GetDisplayUsableBounds)(displayIndex, rect);
+    Note("SDL_GetDisplayUsableBounds(" + std::to_string(displayIndex) + ")");
+    if (!recorder.screenTold)
+        return SDL_Unsupported();
+    *rect = SDL_Rect{0, 0, recorder.screenWidth, recorder.screenHeight};
+    return 0;
 }
 
 int SDL_GetWindowBordersSize(SDL_Window* window, int* top, int* left, int* bottom, int* right) {

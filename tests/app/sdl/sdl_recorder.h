@@ -39,6 +39,9 @@ struct SdlRecorder {
     // The frame the window manager tells, or none when told is false.
     bool bordersTold = true;
     int top = 24, left = 3, bottom = 5, right = 7;
+    // The screen's usable part, or none when told is false.
+    bool screenTold = true;
+    int screenWidth = 1280, screenHeight = 1024;
     // The next call of this name fails ("SDL_GL_CreateContext", ...).
     std::string failing;
 

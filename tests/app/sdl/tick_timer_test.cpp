@@ -2,6 +2,7 @@
 // are posted (their events' time stamps) against the times the test saw. The
 // bounds hold on a machine of any speed; a late timer only makes them loose.
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "tests/app/sdl/sdl_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ void LetPass(Uint32 from, Uint32 milliseconds) {
 TEST_F(TickTimer, PostsOneTickAPeriodAndNeverPilesThemUp) {
     const Uint32 started = SDL_GetTicks();
     StartTickTimer();
-    ASSERT_NE(tickTimer, 0);
+    ASSERT_NE(sdlShell.tickTimer, 0);
 
     // Not before a second has gone by.
     SDL_Event first;
@@ -60,7 +61,7 @@ TEST_F(TickTimer, PostsOneTickAPeriodAndNeverPilesThemUp) {
     EXPECT_EQ(TicksWaiting(), 1);
 
     StopTickTimer();
-    EXPECT_EQ(tickTimer, 0);
+    EXPECT_EQ(sdlShell.tickTimer, 0);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // What the user reads when SDL's video cannot start: the display, in the
 // environment's own words, and SDL's reason.
 #include "app/common/shell.h"
-#include "app/sdl/internal.h"
+#include "app/sdl/video_failure.h"
 #include "tests/app/sdl/fake_scene.h"
 #include "tests/app/sdl/message_capture.h"
+#include "tests/app/sdl/message_text.h"
 #include "tests/app/sdl/open_failure_fixture.h"
 
 #include <SDL.h>
@@ -22,7 +23,7 @@ using ::testing::ElementsAre;
 struct VideoRow {
     const char* name;
     VideoEnvironment environment;
-    const char* text;
+    std::string text;
 };
 
 void PrintTo(const VideoRow& row, std::ostream* out) {
@@ -34,7 +35,7 @@ class DescribeVideoFailureTest : public ::testing::TestWithParam<VideoRow> {};
 TEST_P(DescribeVideoFailureTest, NamesTheDisplayAndSdlsReason) {
     char text[256];
     DescribeVideoFailure(GetParam().environment, "x11 not available", text);
-    EXPECT_STREQ(text, GetParam().text);
+    EXPECT_EQ(text, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,36 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VideoRow{"nothingSet",
                  {nullptr, nullptr, nullptr},
-                 "No display is reachable: DISPLAY is not set (SDL: x11 not available)"},
+                 Text(MessageId::NoDisplaySet, "x11 not available")},
         VideoRow{"ourDriverOnly",
                  {"x11", nullptr, nullptr},
-                 "No display is reachable: DISPLAY is not set (SDL: x11 not available)"},
+                 Text(MessageId::NoDisplaySet, "x11 not available")},
         VideoRow{"display",
                  {"x11", ":7", nullptr},
-                 "Cannot reach the display \":7\" named by DISPLAY (SDL: x11 not available)"},
+                 Text(MessageId::DisplayUnreachable, ":7", "x11 not available")},
         VideoRow{"waylandOnly",
                  {"x11,wayland", nullptr, "wayland-1"},
-                 "Cannot reach the Wayland display \"wayland-1\" named by WAYLAND_DISPLAY "
-                 "(SDL: x11 not available)"},
+                 Text(MessageId::WaylandDisplayUnreachable, "wayland-1", "x11 not available")},
         VideoRow{"userNamedWayland",
                  {"wayland", nullptr, "wayland-1"},
-                 "Cannot reach the Wayland display \"wayland-1\" named by WAYLAND_DISPLAY "
-                 "(SDL: x11 not available)"},
-        VideoRow{"both",
-                 {"x11,wayland", "host:3.0", "wayland-1"},
-                 "Cannot reach the display \"host:3.0\" nor the Wayland display \"wayland-1\" "
-                 "(SDL: x11 not available)"},
+                 Text(MessageId::WaylandDisplayUnreachable, "wayland-1", "x11 not available")},
+        VideoRow{
+            "both",
+            {"x11,wayland", "host:3.0", "wayland-1"},
+            Text(MessageId::NeitherDisplayReachable, "host:3.0", "wayland-1", "x11 not available")},
         VideoRow{"otherDriver",
                  {"KMSDRM", ":7", nullptr},
-                 "SDL cannot start the video driver \"KMSDRM\" named by SDL_VIDEODRIVER "
-                 "(SDL: x11 not available)"},
+                 Text(MessageId::VideoDriverNotStarted, "KMSDRM", "x11 not available")},
         VideoRow{"longDisplayIsCut",
                  {nullptr,
                   ":0123456789012345678901234567890123456789012345678901234567890123456789",
                   nullptr},
-                 "Cannot reach the display "
-                 "\":012345678901234567890123456789012345678901234567890123456789012\" named by "
-                 "DISPLAY (SDL: x11 not available)"}),
+                 // Cut to its first 64 characters.
+                 Text(MessageId::DisplayUnreachable,
+                      ":012345678901234567890123456789012345678901234567890123456789012",
+                      "x11 not available")}),
     [](const ::testing::TestParamInfo<VideoRow>& row) { return std::string(row.param.name); });
 
 // One variable of the environment, put back as it was.
@@ -112,9 +111,8 @@ TEST_F(NoDisplayTest, WithoutDisplaySetTheUserIsToldThatNoneIsReachable) {
     ScopedVariable display("DISPLAY", nullptr);
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     EXPECT_THAT(capturedMessages,
-                ElementsAre(CapturedMessage{
-                    "No display is reachable: DISPLAY is not set (SDL: x11 not available)", "Error",
-                    ErrorBox}));
+                ElementsAre(CapturedMessage{Text(MessageId::NoDisplaySet, "x11 not available"),
+                                            "Error", ErrorBox}));
     EXPECT_EQ(fakeScene.initCalls, 0);
 }
 

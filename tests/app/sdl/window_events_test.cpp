@@ -1,5 +1,7 @@
 #include "app/sdl/internal.h"
+#include "app/sdl/shell_state.h"
 #include "tests/app/sdl/sdl_fixture.h"
+#include "tests/app/sdl/visibility_event.h"
 
 #include <string>
 #include <utility>
@@ -44,7 +46,7 @@ TEST_F(WindowEvents, AltF4AndTheCloseBoxPostTheQuitEventOnly) {
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(QuitWaiting());
     // The window stays until the loop has ended; nothing is drawn or resized.
-    EXPECT_NE(SDL_GetWindowFromID(SDL_GetWindowID(renderWindow)), nullptr);
+    EXPECT_NE(SDL_GetWindowFromID(SDL_GetWindowID(sdlShell.window)), nullptr);
     EXPECT_TRUE(fakeScene.resizes.empty());
     EXPECT_EQ(fakeScene.framesDrawn, 0);
 
@@ -54,7 +56,7 @@ TEST_F(WindowEvents, AltF4AndTheCloseBoxPostTheQuitEventOnly) {
 }
 
 bool Fullscreen() {
-    return (SDL_GetWindowFlags(renderWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+    return (SDL_GetWindowFlags(sdlShell.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
@@ -94,7 +96,7 @@ TEST_F(WindowEvents, F11AndAltEnterToggleFullscreenOnTheDesktop) {
 }
 
 TEST_F(WindowEvents, SizeChangesReachTheSceneWithTheDrawableSize) {
-    SDL_SetWindowSize(renderWindow, 640, 480);
+    SDL_SetWindowSize(sdlShell.window, 640, 480);
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_SIZE_CHANGED));
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MINIMIZED));
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_RESTORED));
@@ -102,6 +104,41 @@ TEST_F(WindowEvents, SizeChangesReachTheSceneWithTheDrawableSize) {
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MOVED));
     HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_EXPOSED));
     EXPECT_EQ(fakeScene.resizes, (std::vector<Size>{{640, 480}, {0, 0}, {640, 480}}));
+}
+
+// Minimised, unmapped or covered whole, the window is at rest until each of
+// them is undone: restored or maximised, shown, uncovered (a part showing is
+// no rest).
+TEST_F(WindowEvents, TheWindowIsAtRestWhileMinimisedHiddenOrCoveredWhole) {
+    struct Step {
+        SDL_Event event;
+        bool atRest;
+    };
+    const Step steps[] = {
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), false},
+        {WindowChange(SDL_WINDOWEVENT_HIDDEN), true},
+        {WindowChange(SDL_WINDOWEVENT_EXPOSED), true},
+        {WindowChange(SDL_WINDOWEVENT_SHOWN), false},
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_MAXIMIZED), false},
+        // Minimised and unmapped: mapped again, it is still minimised.
+        {WindowChange(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowChange(SDL_WINDOWEVENT_HIDDEN), true},
+        {WindowChange(SDL_WINDOWEVENT_SHOWN), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), false},
+        {Visibility(Covered::Whole), true},
+        {WindowChange(SDL_WINDOWEVENT_RESTORED), true},
+        {Visibility(Covered::Part), false},
+        {Visibility(Covered::Whole), true},
+        {Visibility(Covered::None), false},
+    };
+    int step = 0;
+    for (const Step& s : steps) {
+        HandleWindowEvent(s.event);
+        EXPECT_EQ(WindowAtRest(), s.atRest) << "after step " << step;
+        ++step;
+    }
 }
 
 TEST_F(WindowEvents, TickWritesTheFrameRateAndStartsCountingAfresh) {
@@ -114,19 +151,33 @@ TEST_F(WindowEvents, TickWritesTheFrameRateAndStartsCountingAfresh) {
         {0, "Quorrelin by Orbelund   [0 FPS]"},
         {1234567, "Quorrelin by Orbelund   [1234567 FPS]"},
     };
-    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund");
     for (const TickCase& c : cases) {
         frameCount = c.frames;
         HandleWindowEvent(MakeTickEvent(TickTimerId));
-        EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), c.title);
+        EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), c.title);
         EXPECT_EQ(frameCount, 0);
     }
+}
+
+TEST_F(WindowEvents, ATickAtRestLeavesThePausedTitle) {
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_MINIMIZED));
+    BeginRest();
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [paused]");
+    frameCount = 7;
+    HandleWindowEvent(MakeTickEvent(TickTimerId));
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund   [paused]");
+    HandleWindowEvent(WindowChange(SDL_WINDOWEVENT_RESTORED));
+    EndRest();
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund");
+    EXPECT_EQ(frameCount, 0);
+    EXPECT_NE(sdlShell.tickTimer, 0);
 }
 
 TEST_F(WindowEvents, ATickOfAnotherTimerChangesNothing) {
     frameCount = 42;
     HandleWindowEvent(MakeTickEvent(TickTimerId + 1));
-    EXPECT_STREQ(SDL_GetWindowTitle(renderWindow), "Quorrelin by Orbelund");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlShell.window), "Quorrelin by Orbelund");
     EXPECT_EQ(frameCount, 42);
 }
 

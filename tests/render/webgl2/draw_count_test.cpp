@@ -2,6 +2,7 @@
 // of the tube once, as two triangles, and the square as two. The design's
 // tube is 64 rings of 16 quads, written here again on purpose.
 #include "core/state.h"
+#include "mesh/tube.h"
 #include "render/webgl2/scene.h"
 #include "tests/render/webgl2/two_frames.h"
 #include "tests/support/gl_context.h"
@@ -34,7 +35,9 @@ TEST(WebGlDrawCount, EveryQuadOnceAsTwoTrianglesAndTheSquare) {
     glDeleteQueries(1, &query);
     ReleaseWebGlPicture();
     ASSERT_EQ(0u, Es3Error()) << "this ES context counts no primitives";
-    EXPECT_EQ(triangles, 2 * DesignQuads + 2);
+    EXPECT_EQ(triangles, 2 * DesignQuads + 2)
+        << "the design's 64 rings of 16 quads and the square, each quad as two triangles; "
+        << "RingCount (mesh/tube.h) is " << RingCount << ", SideCount " << SideCount;
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // The matrix helper against values worked out by hand: where known points of
 // the view must land, and which way each turn goes. The scene's numbers are
 // written again here (20 for -SceneDepth, 45 degrees for FieldOfViewDegrees,
-// 1 and 100 for NearDistance and FarDistance), as the model they are.
+// 1 and 100 for NearDistance and FarDistance; the turning rates are
+// scene_model.h's), as the model they are.
 #include "render/matrix.h"
 #include "render/webgl2/scene_matrices.h"
+#include "tests/render/scene_model.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -115,16 +118,69 @@ TEST(SceneMatricesTest, ZeroHeightCountsAsOne) {
     EXPECT_NEAR(Cot22_5 / 640.0, zero.m[0], 1e-9);
 }
 
+// The shape's model-view as the design builds it: turned about y by the
+// clock's ModelTurnY, then about x by ModelTurnX (scene_model.h), then moved
+// 20 units away (-SceneDepth); rotations written out here in double.
+Point ModelShapeView(int32_t time, const Point& p) {
+    const double pi = 3.14159265358979323846;
+    const double x = ModelTurnX(time) * pi / 180.0, y = ModelTurnY(time) * pi / 180.0;
+    // About y: z towards x.
+    const double x1 = std::cos(y) * p[0] + std::sin(y) * p[2];
+    const double z1 = -std::sin(y) * p[0] + std::cos(y) * p[2];
+    // About x: y towards z.
+    const double y2 = std::cos(x) * p[1] - std::sin(x) * z1;
+    const double z2 = std::sin(x) * p[1] + std::cos(x) * z1;
+    return {x1, y2, z2 - 20.0 * p[3], p[3]};
+}
+
+// Each component that differs names the point, the time and the matrix
+// entry's row (the component of the point it lands in).
+void ExpectTurnedPoint(int32_t time, const Point& p) {
+    const Point expected = ModelShapeView(time, p);
+    const Point actual = Apply(ShapeModelView(time), p);
+    static const char* const names[] = {"x", "y", "z", "w"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_NEAR(expected[row], actual[row], 1e-4 * (1.0 + std::abs(expected[row])))
+            << "the point (" << p[0] << ", " << p[1] << ", " << p[2] << ", " << p[3] << ") at "
+            << time << " ms: its " << names[row] << " (row " << row << " of ShapeModelView(" << time
+            << "), turned " << ModelTurnX(time) << " degrees about x and " << ModelTurnY(time)
+            << " about y)";
+}
+
+// Column c of the matrix is where the model takes axis c (a direction, w 0)
+// and, for c = 3, the origin: each entry against it, by its place.
+void ExpectTurnedEntries(int32_t time) {
+    const Matrix4 matrix = ShapeModelView(time);
+    for (int column = 0; column < 4; ++column) {
+        Point basis{};
+        basis[column] = 1.0;
+        const Point expected = ModelShapeView(time, basis);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(expected[row], matrix.m[4 * column + row], 1e-5)
+                << "ShapeModelView(" << time << ").m[" << 4 * column + row << "] (row " << row
+                << ", column " << column << ") at " << time << " ms, turned " << ModelTurnX(time)
+                << " degrees about x and " << ModelTurnY(time) << " about y";
+    }
+}
+
 TEST(SceneMatricesTest, ShapeTurnsAboutYFirstThenXThenMovesAway) {
-    // At 720 ms: 72 degrees about x, 90 about y. The tip of the x axis goes
-    // to -z under y's turn, which x's turn takes to (0, sin 72, -cos 72).
-    const double r = 72.0 * 3.14159265358979323846 / 180.0;
-    ExpectPoint({0.0, std::sin(r), -std::cos(r) - 20.0, 1.0},
-                Apply(ShapeModelView(720), {1, 0, 0, 1}));
-    ExpectPoint({0, 0, -20, 1}, Apply(ShapeModelView(720), {0, 0, 0, 1}));
+    const Point points[] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
+                            {0, 0, 1, 1}, {1, 2, 3, 1}, {0, 0, 1, 0}};
+    for (const int32_t time : {0, 720, 1234, -1000, 3600, 123456789}) {
+        ExpectTurnedEntries(time);
+        for (const Point& p : points)
+            ExpectTurnedPoint(time, p);
+    }
     ExpectPoint({2, 3, -20, 1}, Apply(SquareModelView(), {2, 3, 0, 1}));
-    // At 0 ms the shape stands as modelled.
-    ExpectPoint({1, 2, -17, 1}, Apply(ShapeModelView(0), {1, 2, 3, 1}));
+}
+
+// The model itself against the design's turns worked by hand, so that it
+// cannot drift with the code: at 720 ms, 72 degrees about x and 90 about y,
+// which take the tip of the x axis to -z and then to (0, sin 72, -cos 72).
+TEST(SceneMatricesTest, TheModelTurnsAsTheDesignSays) {
+    const double r = 72.0 * 3.14159265358979323846 / 180.0;
+    ExpectPoint({0.0, std::sin(r), -std::cos(r) - 20.0, 1.0}, ModelShapeView(720, {1, 0, 0, 1}));
+    ExpectPoint({1, 2, -17, 1}, ModelShapeView(0, {1, 2, 3, 1}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/sdl/picture_probe.h"
+#include "picture/picture_probe.h"
 
 #include "texture/bmp_layout.h"
 

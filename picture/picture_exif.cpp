@@ -1,4 +1,4 @@
-#include "app/sdl/picture_decoded.h"
+#include "picture/picture_decoded.h"
 
 #include <libexif/exif-data.h>
 

@@ -1,33 +1,23 @@
-// The native program's own JPEG and PNG decoding, on files the test makes
-// with libjpeg and libpng: photos turned upright by every EXIF orientation,
-// CMYK and YCCK JPEGs in their colours, TGA by its name, large JPEGs decoded
-// small, and broken files told about in lines of ours alone.
-#include "app/sdl/picture_decoded.h"
-#include "app/sdl/picture_load.h"
+// Pictures the picture tests write with the formats' own libraries (libjpeg,
+// libpng) or by hand (TGA), and what they read back: the texels the texture
+// is handed, compared within JPEG's losses, and standard error line by line.
+#pragma once
 
 #include "core/memory.h"
+#include "picture/picture_load.h"
 #include "tests/app/sdl/message_capture.h"
 #include "tests/texture/exif_table.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 // A picture top row first, 3 bytes a pixel.
 struct Rgb {
@@ -38,14 +28,14 @@ struct Rgb {
 
 // Four quadrants, red, green / blue, yellow: every turn and mirror of it
 // looks different.
-const uint32_t quadrantColours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
-uint32_t QuadrantColour(int32_t x, int32_t y, int32_t width, int32_t height) {
+inline const uint32_t quadrantColours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+inline uint32_t QuadrantColour(int32_t x, int32_t y, int32_t width, int32_t height) {
     return quadrantColours[(2 * y >= height ? 2 : 0) + (2 * x >= width ? 1 : 0)];
 }
 
 // What a camera stores for an upright shownWidth x shownHeight picture of
 // quadrants when it writes the orientation o instead of turning the pixels.
-Rgb StoredQuadrants(const ExifOrientationRow& o, int32_t shownWidth, int32_t shownHeight) {
+inline Rgb StoredQuadrants(const ExifOrientationRow& o, int32_t shownWidth, int32_t shownHeight) {
     const bool quarter = TurnsAQuarter(o);
     Rgb stored;
     stored.width = quarter ? shownHeight : shownWidth;
@@ -65,7 +55,7 @@ Rgb StoredQuadrants(const ExifOrientationRow& o, int32_t shownWidth, int32_t sho
 
 // The TIFF data of an EXIF block with one entry in IFD0: the orientation,
 // big-endian ("MM"), as written by hand from the TIFF 6 layout.
-std::string TiffWithOrientation(int32_t value) {
+inline std::string TiffWithOrientation(int32_t value) {
     std::string tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};  // header, IFD0 at 8
     tiff += std::string{0, 1};                         // one entry
     tiff += std::string{0x01, 0x12, 0, 3, 0, 0, 0, 1}; // tag 274, SHORT, 1 value
@@ -78,7 +68,8 @@ enum class Ink { Rgb, AdobeCmyk, PlainCmyk, Ycck };
 
 // A JPEG of the picture at quality 100, with an EXIF segment when exif is
 // above 0. The inks, for CMYK and YCCK, as each kind of writer stores them.
-std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif, Ink ink = Ink::Rgb) {
+inline std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif,
+                             Ink ink = Ink::Rgb) {
     FILE* file = std::fopen(path.c_str(), "wb");
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -129,7 +120,7 @@ std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif, Ink in
     return path;
 }
 
-std::string WritePng(const std::string& path, Rgb picture, int32_t exif) {
+inline std::string WritePng(const std::string& path, Rgb picture, int32_t exif) {
     FILE* file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -152,7 +143,7 @@ std::string WritePng(const std::string& path, Rgb picture, int32_t exif) {
 
 // An uncompressed 24-bit TGA, stored top row first (descriptor bit 5) or,
 // as the format's default, bottom row first.
-std::string WriteTga(const std::string& path, Rgb picture, bool topFirst) {
+inline std::string WriteTga(const std::string& path, Rgb picture, bool topFirst) {
     std::string bytes(18, '\0');
     bytes[2] = 2; // true colour, uncompressed
     bytes[12] = char(picture.width & 0xFF), bytes[13] = char(picture.width >> 8);
@@ -181,7 +172,7 @@ struct Texels {
 };
 
 // The colour is close to the expected one: JPEG's losses, a few levels.
-::testing::AssertionResult Near(const uint8_t* p, uint32_t colour, int tolerance) {
+inline ::testing::AssertionResult Near(const uint8_t* p, uint32_t colour, int tolerance) {
     for (int c = 0; c < 3; ++c) {
         const int expected = int(colour >> (16 - 8 * c)) & 0xFF;
         if (std::abs(p[c] - expected) > tolerance)
@@ -210,156 +201,36 @@ template <typename Fn> std::vector<std::string> StandardErrorOf(Fn fn) {
     return lines;
 }
 
-class PictureDecodeTest : public ::testing::Test {
+// What the load handed the shell's warn, in order: "path|text|caption",
+// the caption empty for a decoder's warning.
+inline std::vector<std::string> pictureWarnings;
+inline void RecordPictureWarning(const char* path, const char* text, const char* caption) {
+    pictureWarnings.push_back(std::string(path) + "|" + text + "|" +
+                              (caption != nullptr ? caption : ""));
+}
+
+// A folder of the test's own, with the message boxes and the warnings
+// captured; Prepare reads
+// a picture as the texture gets it, through the given shell.
+class PictureFolderTest : public ::testing::Test {
   protected:
     std::string folder;
     void SetUp() override {
-        std::string name = ::testing::TempDir() + "quorrelin-decode.XXXXXX";
+        std::string name = ::testing::TempDir() + "quorrelin-picture.XXXXXX";
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder = name;
         StartCapturingMessages();
+        pictureWarnings.clear();
     }
     void TearDown() override {
         RestorePlatform();
         ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
     }
     std::string Path(const std::string& name) const { return folder + "/" + name; }
-    // The picture as the texture gets it, asserting that it is shown.
-    void Prepare(const std::string& path, Texels& texels) {
+    static void Prepare(const std::string& path, const PictureShell& shell, Texels& texels) {
         char reason[256] = "";
-        ASSERT_TRUE(PreparePicture(path.c_str(), reason)) << reason;
+        ASSERT_TRUE(PreparePicture(path.c_str(), shell, reason)) << reason;
         TakePreparedPicture(MakeCountedString("unused"), texels.width, texels.height,
                             texels.pixels);
     }
 };
-
-// Upright 16 x 8 (wider than high, so that a missed quarter turn shows in
-// the size), checked in the middle of each quadrant.
-void ExpectUprightQuadrants(const Texels& texels, int tolerance) {
-    ASSERT_EQ(texels.width, 16);
-    ASSERT_EQ(texels.height, 8);
-    EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], tolerance)) << "top left";
-    EXPECT_TRUE(Near(texels.At(12, 1), quadrantColours[1], tolerance)) << "top right";
-    EXPECT_TRUE(Near(texels.At(3, 6), quadrantColours[2], tolerance)) << "bottom left";
-    EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], tolerance)) << "bottom right";
-}
-
-TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
-    for (const ExifOrientationRow& o : exifOrientations) {
-        const Rgb stored = StoredQuadrants(o, 16, 8);
-        for (const char* format : {"jpg", "png"}) {
-            SCOPED_TRACE(testing::Message() << format << ", orientation " << o.value);
-            const std::string name = "o" + std::to_string(o.value) + "." + format;
-            const std::string path = std::string(format) == "jpg"
-                                         ? WriteJpeg(Path(name), stored, o.value)
-                                         : WritePng(Path(name), stored, o.value);
-            Texels texels;
-            Prepare(path, texels);
-            ExpectUprightQuadrants(texels, std::string(format) == "jpg" ? 40 : 0);
-        }
-    }
-    // Without an EXIF segment a picture stays as stored.
-    const Rgb sideways = StoredQuadrants(exifOrientations[5], 16, 8);
-    Texels texels;
-    Prepare(WriteJpeg(Path("plain.jpg"), sideways, 0), texels);
-    EXPECT_EQ(texels.width, 8);
-    EXPECT_EQ(texels.height, 16);
-    EXPECT_TRUE(capturedMessages.empty());
-}
-
-TEST_F(PictureDecodeTest, CmykAndYcckJpegsShowTheirColours) {
-    const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
-    for (Ink ink : {Ink::AdobeCmyk, Ink::PlainCmyk, Ink::Ycck}) {
-        SCOPED_TRACE(testing::Message() << "inks " << int(ink));
-        Texels texels;
-        Prepare(WriteJpeg(Path("cmyk" + std::to_string(int(ink)) + ".jpg"), upright, 0, ink),
-                texels);
-        ExpectUprightQuadrants(texels, 40);
-    }
-}
-
-TEST_F(PictureDecodeTest, TgaIsReadByItsNameInAnyCase) {
-    const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
-    for (const char* name : {"picture.tga", "PICTURE.TGA", "picture.Tga"}) {
-        for (bool topFirst : {true, false}) {
-            SCOPED_TRACE(testing::Message()
-                         << name << (topFirst ? ", top" : ", bottom") << " row first");
-            Texels texels;
-            Prepare(WriteTga(Path(name), upright, topFirst), texels);
-            ExpectUprightQuadrants(texels, 0);
-        }
-    }
-}
-
-TEST_F(PictureDecodeTest, LargeJpegsAreDecodedNoLargerThanWanted) {
-    Rgb picture;
-    picture.width = 1200, picture.height = 900;
-    picture.pixels.assign(3 * size_t(1200) * 900, 128);
-    const std::string path = WriteJpeg(Path("large.jpg"), picture, 0);
-    struct Case {
-        int32_t maxSide, width, height;
-    };
-    // Wanted 256 x 256: 2/8 gives 300 x 225, too few rows; 3/8 450 x 338.
-    // Wanted 1024: the whole. No bound: the whole.
-    for (Case c :
-         {Case{256, 450, 338}, Case{512, 750, 563}, Case{1024, 1200, 900}, Case{0, 1200, 900}}) {
-        SCOPED_TRACE(c.maxSide);
-        FILE* stream = std::fopen(path.c_str(), "rb");
-        DecodedPicture decoded;
-        DecodeJpeg(stream, c.maxSide, decoded);
-        std::fclose(stream);
-        ASSERT_NE(decoded.block, nullptr) << decoded.reason;
-        EXPECT_EQ(decoded.width, c.width);
-        EXPECT_EQ(decoded.height, c.height);
-        ReleaseMemory(decoded.block);
-    }
-}
-
-// The file's first bytes, keep of them, or half the file for 0.
-std::string Cut(const std::string& path, size_t keep) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string cut = path + "." + std::to_string(keep) + ".cut";
-    std::ofstream(cut, std::ios::binary) << bytes.substr(0, keep > 0 ? keep : bytes.size() / 2);
-    return cut;
-}
-
-TEST_F(PictureDecodeTest, BrokenFilesAreToldInLinesOfOursAlone) {
-    Rgb picture;
-    picture.width = 64, picture.height = 64;
-    picture.pixels.resize(3 * 64 * 64);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = uint8_t(i * 37 % 251);
-    const std::string png = WritePng(Path("p.png"), picture, 0);
-    const std::string jpeg = WriteJpeg(Path("p.jpg"), picture, 0);
-    const std::string pngBody = Cut(png, 0), jpegBody = Cut(jpeg, 0);
-    // Cut inside the pixels: shown, with a warning of ours naming the file.
-    for (const std::string& path : {pngBody, jpegBody}) {
-        SCOPED_TRACE(path);
-        Texels texels;
-        const std::vector<std::string> lines = StandardErrorOf([&] { Prepare(path, texels); });
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_THAT(lines[0], StartsWith("quorrelin: " + path +
-                                         ": warning: the picture is "
-                                         "damaged or cut short"));
-        EXPECT_EQ(texels.width, 64);
-    }
-    // Cut inside the headers: refused with the library's reason, nothing on
-    // standard error. The TIFF (SDL2_image's, through libtiff) is a header
-    // whose first directory lies past the end of the file.
-    const std::string tiff = Path("cut.tif");
-    std::ofstream(tiff, std::ios::binary) << std::string{'I', 'I', 42, 0, 0, 0x10, 0, 0};
-    for (const std::string& path : {Cut(png, 40), Cut(jpeg, 200), tiff}) {
-        SCOPED_TRACE(path);
-        char reason[256] = "";
-        bool shown = true;
-        const std::vector<std::string> lines =
-            StandardErrorOf([&] { shown = PreparePicture(path.c_str(), reason); });
-        EXPECT_FALSE(shown);
-        EXPECT_THAT(reason, StartsWith("not a picture the program can read (lib"));
-        EXPECT_TRUE(lines.empty()) << lines[0];
-    }
-    EXPECT_TRUE(capturedMessages.empty());
-}
-
-} // namespace

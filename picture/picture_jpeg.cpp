@@ -2,7 +2,7 @@
 // us instead of standard error, CMYK and YCCK files get their colours, EXIF
 // segments are kept for the orientation, and a large photo is decoded no
 // larger than it is wanted (libjpeg's scaling by eighths), all in one block.
-#include "app/sdl/picture_decoded.h"
+#include "picture/picture_decoded.h"
 
 #include "core/memory.h"
 #include "texture/bmp_layout.h"

@@ -1,7 +1,7 @@
 // The first bytes of a picture file: which reader takes it and how large it
 // says it is, from headers written here field by field as each format's
 // documentation lays them out; and the cap on the size.
-#include "app/sdl/picture_probe.h"
+#include "picture/picture_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 
 enum class PictureKind {
     ReaderBmp, // 24 or 32 bits, uncompressed: our own BMP reader, as the exe
-    OtherBmp,  // any other BMP (8 bits, RLE, OS/2): SDL2_image
-    Png,       // SDL2_image
-    Jpeg,      // SDL2_image
-    Unknown,   // whatever SDL2_image makes of it; its size is known after decoding
+    OtherBmp,  // any other BMP (8 bits, RLE, OS/2): the shell's reader
+    Png,       // libpng (DecodePng)
+    Jpeg,      // libjpeg (DecodeJpeg)
+    Unknown,   // whatever the shell's reader makes of it; its size is known after decoding
 };
 
 struct PictureProbe {

@@ -1,31 +1,28 @@
-#include "app/sdl/picture_load.h"
+#include "picture/picture_load.h"
 
-#include "app/sdl/picture_decoded.h"
-#include "app/sdl/picture_probe.h"
-#include "app/sdl/picture_tiff_messages.h"
 #include "core/memory.h"
 #include "core/platform.h"
 #include "core/posix_calls.h"
+#include "picture/picture_pipe.h"
+#include "picture/picture_probe.h"
 #include "texture/bmp_layout.h"
 #include "texture/bmp_reader.h"
 #include "texture/picture_orient.h"
 #include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// The shell PreparePicture was given, for TakePreparedPicture.
+PictureShell preparedShell;
 uint8_t* preparedPixels;
 int32_t preparedWidth;
 int32_t preparedHeight;
@@ -35,20 +32,6 @@ char readerMessage[256];
 void KeepReaderMessage(const char* text, const char*, unsigned) {
     if (readerMessage[0] == '\0')
         std::snprintf(readerMessage, sizeof readerMessage, "%s", text);
-}
-
-void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
-    if (width < 1 || height < 1)
-        std::snprintf(reason, sizeof reason,
-                      "not a picture the program can read (its header gives it %" PRId64
-                      " x %" PRId64 " pixels)",
-                      width, height);
-    else
-        std::snprintf(reason, sizeof reason,
-                      "the picture is %" PRId64 " x %" PRId64
-                      " pixels, larger than the program takes (at most %u MiB of pixels, "
-                      "such as 8192 x 8192)",
-                      width, height, static_cast<unsigned>(MaxBitmapBlock >> 20));
 }
 
 // The prepared picture at the size its texture is made at, within limit;
@@ -103,50 +86,17 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     // A picture the reader still gave, with what it had to say (a short
     // file, the rest black), as the exe says it.
     if (readerMessage[0] != '\0')
-        platform.showMessage(readerMessage, "BMP Unit", MessageOk);
+        preparedShell.warn(path, readerMessage, "BMP Unit");
     preparedPixels = pixels;
     preparedWidth = width;
     preparedHeight = height;
     return true;
 }
 
-// SDL's surface (top row first, any pixel format) into the texture's rows,
-// as the page hands over what the browser decoded.
-bool TakeSurface(SDL_Surface* decoded, char (&reason)[256]) {
-    if (!PictureFitsBlock(decoded->w, decoded->h)) {
-        SayTooLarge(decoded->w, decoded->h, reason);
-        SDL_FreeSurface(decoded);
-        return false;
-    }
-    // Bytes red, green, blue, alpha whatever the machine's byte order; four
-    // bytes a pixel leave no padding between rows.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (rgba == nullptr) {
-        std::snprintf(reason, sizeof reason, "SDL cannot convert the picture (SDL: %s)",
-                      SDL_GetError());
-        return false;
-    }
-    SDL_LockSurface(rgba);
-    preparedPixels = BlockFromRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h);
-    SDL_UnlockSurface(rgba);
-    preparedWidth = rgba->w;
-    preparedHeight = rgba->h;
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
-// Whether the path ends in ".tga", in any case: TGA files carry no
-// signature, so SDL2_image reads them only when told the type.
-bool NamedTga(const char* path) {
-    const size_t length = std::strlen(path);
-    return length >= 4 && strcasecmp(path + length - 4, ".tga") == 0;
-}
-
-// A JPEG or PNG through its library, from the file already open, which is
-// closed here. What the decoder had to say about a picture it still gave
-// goes to standard error as a warning of ours.
-bool ReadWithOurDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
+// A JPEG or PNG through its library, or any other picture through the
+// shell's reader, from the file already open, which is closed here. What the
+// decoder had to say about a picture it still gave goes to the shell's warn.
+bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
     FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
     if (stream == nullptr) {
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
@@ -156,15 +106,17 @@ bool ReadWithOurDecoder(const char* path, int file, PictureKind kind, char (&rea
     DecodedPicture decoded;
     if (kind == PictureKind::Jpeg)
         DecodeJpeg(stream, PreWindowLimit, decoded);
-    else
+    else if (kind == PictureKind::Png)
         DecodePng(stream, decoded);
+    else
+        preparedShell.decodeOther(path, stream, decoded);
     std::fclose(stream);
     if (decoded.block == nullptr) {
         std::snprintf(reason, sizeof reason, "%s", decoded.reason);
         return false;
     }
     if (decoded.reason[0] != '\0')
-        std::fprintf(stderr, "quorrelin: %s: warning: %s\n", path, decoded.reason);
+        preparedShell.warn(path, decoded.reason, nullptr);
     int32_t width = decoded.width, height = decoded.height;
     uint8_t* upright =
         OrientBlock(decoded.block, width, height, decoded.orientation, width, height);
@@ -176,38 +128,6 @@ bool ReadWithOurDecoder(const char* path, int file, PictureKind kind, char (&rea
     preparedWidth = width;
     preparedHeight = height;
     return true;
-}
-
-// Reads from the file already open; SDL closes it.
-bool ReadWithSdlImage(const char* path, int file, char (&reason)[256]) {
-    FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
-    if (stream == nullptr) {
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-        close(file);
-        return false;
-    }
-    SDL_RWops* from = SDL_RWFromFP(stream, SDL_TRUE);
-    if (from == nullptr) {
-        std::fclose(stream);
-        std::snprintf(reason, sizeof reason, "SDL cannot read the file (SDL: %s)", SDL_GetError());
-        return false;
-    }
-    CatchTiffMessages();
-    SDL_Surface* decoded = NamedTga(path) ? IMG_LoadTyped_RW(from, 1, "TGA") : IMG_Load_RW(from, 1);
-    const char* tiffError = CaughtTiffError();
-    if (decoded == nullptr) {
-        if (tiffError != nullptr)
-            std::snprintf(reason, sizeof reason,
-                          "not a picture the program can read (libtiff: %.150s)", tiffError);
-        else
-            std::snprintf(reason, sizeof reason,
-                          "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
-        return false;
-    }
-    if (tiffError != nullptr)
-        std::fprintf(stderr, "quorrelin: %s: warning: the picture may be damaged (libtiff: %s)\n",
-                     path, tiffError);
-    return TakeSurface(decoded, reason);
 }
 
 // The first bytes, as many as the file holds up to ProbeBytes; -1 on error.
@@ -234,30 +154,26 @@ bool Refuse(int file, char (&reason)[256], const char* text) {
     return false;
 }
 
-// GL's largest texture side, where a GL context is current.
-int32_t LargestTexture() {
-    if (SDL_GL_GetCurrentContext() == nullptr)
-        return 0;
-    using GetIntegers = void (*)(unsigned, int*);
-    auto get = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
-    int largest = 0;
-    if (get != nullptr)
-        get(0x0D33, &largest); // GL_MAX_TEXTURE_SIZE
-    return largest;
-}
-
-int32_t ShownSideLimit() {
-    SDL_DisplayMode desktop{};
-    const bool known =
-        SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    return SideLimit(LargestTexture(), known ? desktop.w : 0, known ? desktop.h : 0);
-}
-
 } // namespace
 
-bool PreparePicture(const char* path, char (&reason)[256]) {
+void SayTooLarge(int64_t width, int64_t height, char (&reason)[256]) {
+    if (width < 1 || height < 1)
+        std::snprintf(reason, sizeof reason,
+                      "not a picture the program can read (its header gives it %" PRId64
+                      " x %" PRId64 " pixels)",
+                      width, height);
+    else
+        std::snprintf(reason, sizeof reason,
+                      "the picture is %" PRId64 " x %" PRId64
+                      " pixels, larger than the program takes (at most %u MiB of pixels, "
+                      "such as 8192 x 8192)",
+                      width, height, static_cast<unsigned>(MaxBitmapBlock >> 20));
+}
+
+bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[256]) {
+    preparedShell = shell;
     // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) {
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
         return false;
@@ -267,12 +183,19 @@ bool PreparePicture(const char* path, char (&reason)[256]) {
         return Refuse(file, reason, std::strerror(errno));
     if (S_ISDIR(status.st_mode))
         return Refuse(file, reason, std::strerror(EISDIR));
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+        file = BufferPipe(file, MaxPipeBytes, reason);
+        if (file < 0)
+            return false;
+        if (fstat(file, &status) != 0)
+            return Refuse(file, reason, std::strerror(errno));
+    }
     if (!S_ISREG(status.st_mode))
         return Refuse(file, reason, "not a regular file");
     if (status.st_size == 0)
         return Refuse(file, reason, "the file is empty");
-    // Reads from a regular file block as usual whatever the flag says; SDL's
-    // stream wants it plain.
+    // Reads from a regular file block as usual whatever the flag says; the
+    // decoders' streams want it plain.
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
 
     static uint8_t start[ProbeBytes];
@@ -288,10 +211,8 @@ bool PreparePicture(const char* path, char (&reason)[256]) {
     bool read = false;
     if (probe.kind == PictureKind::ReaderBmp) {
         read = ReadWithOurReader(path, file, reason);
-    } else if (probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png) {
-        read = ReadWithOurDecoder(path, file, probe.kind, reason);
     } else {
-        read = ReadWithSdlImage(path, file, reason);
+        read = ReadWithDecoder(path, file, probe.kind, reason);
     }
     if (read)
         FitPrepared(PreWindowLimit);
@@ -305,7 +226,7 @@ void TakePreparedPicture(CountedString fileName, int32_t& width, int32_t& height
         return;
     }
     // The window is open and its GL current: no larger than either holds.
-    FitPrepared(ShownSideLimit());
+    FitPrepared(preparedShell.shownSideLimit());
     width = preparedWidth;
     height = preparedHeight;
     pixelData = preparedPixels;

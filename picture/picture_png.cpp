@@ -2,7 +2,7 @@
 // errors to standard error unprefixed: here they come to us. A file cut
 // short or damaged part way still shows what was read, the rest black, as
 // the BMP reader shows a short file.
-#include "app/sdl/picture_decoded.h"
+#include "picture/picture_decoded.h"
 
 #include "core/memory.h"
 #include "texture/bmp_layout.h"

@@ -1,0 +1,110 @@
+#include "app/sdl/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#ifndef QUORRELIN_VERSION
+#error "QUORRELIN_VERSION is set by the build from the project's version"
+#endif
+
+namespace {
+
+struct MessageEntry {
+    MessageId id;
+    const char* text;
+};
+
+constexpr MessageEntry messageTable[] = {
+    {MessageId::Usage,
+     "Usage: quorrelin [OPTIONS] [PICTURE]\n"
+     "Shows a still picture through the tumbling silhouette of a tube.\n"
+     "\n"
+     "PICTURE is the picture to show: a BMP, PNG, JPEG or another format that\n"
+     "SDL2_image reads, at most 256 MiB of pixels (8192 x 8192). Without one, the\n"
+     "picture installed with the program is shown: background.bmp beside the\n"
+     "program, else in ../share/quorrelin/ from the program's folder, never one\n"
+     "from the working directory. A PICTURE of - is read from standard input.\n"
+     "\n"
+     "Options:\n"
+     "  -h, --help     show this help and exit\n"
+     "  -V, --version  show the name and version and exit\n"
+     "\n"
+     "Escape, Alt+F4, the window's close box or Ctrl+C end the demo; F11 or\n"
+     "Alt+Enter fills the screen and goes back.\n"},
+    {MessageId::Version, "quorrelin " QUORRELIN_VERSION "\n"},
+    {MessageId::UnknownOption, "unknown option '%.100s'"},
+    {MessageId::AmbiguousOption, "option '%.100s' is ambiguous"},
+    {MessageId::OptionTakesNoArgument, "option '--%.100s' takes no argument"},
+    {MessageId::SecondPicture, "only one PICTURE may be given, not also '%.100s'"},
+    {MessageId::EmptyPicture, "an empty PICTURE names no file"},
+    {MessageId::TryHelp, "Try 'quorrelin --help'."},
+    {MessageId::WriteError, "write error: %s"},
+    {MessageId::FileAndText, "%s: %s"},
+    {MessageId::PictureWarning, "%s: warning: %s"},
+    {MessageId::OutOfMemory, "%s: out of memory"},
+    {MessageId::ProgramFolderUnknown,
+     "the program's own folder is unknown, so the picture that comes with it cannot be found; "
+     "name a PICTURE"},
+    {MessageId::VideoDriverNotStarted,
+     "SDL cannot start the video driver \"%.64s\" named by SDL_VIDEODRIVER (SDL: %.160s)"},
+    {MessageId::NoDisplaySet, "No display is reachable: DISPLAY is not set (SDL: %.160s)"},
+    {MessageId::DisplayUnreachable,
+     "Cannot reach the display \"%.64s\" named by DISPLAY (SDL: %.160s)"},
+    {MessageId::WaylandDisplayUnreachable,
+     "Cannot reach the Wayland display \"%.64s\" named by WAYLAND_DISPLAY (SDL: %.160s)"},
+    {MessageId::NeitherDisplayReachable,
+     "Cannot reach the display \"%.48s\" nor the Wayland display \"%.48s\" (SDL: %.160s)"},
+    {MessageId::NoFullscreenMode,
+     "The display has no %d x %d mode for fullscreen; a window instead"},
+    {MessageId::SdlReason, "%s (SDL: %s)"},
+    {MessageId::WindowNotCreated, "Unable to create an OpenGL window"},
+    {MessageId::ContextNotCreated, "Unable to create an OpenGL context"},
+    {MessageId::ContextNotCurrent, "Unable to make the OpenGL context current"},
+    {MessageId::ContextNotReleased, "Unable to release the OpenGL context"},
+    {MessageId::ContextRefused, "Unable to create an OpenGL context (%s)"},
+    {MessageId::NoSuitableFormat,
+     "The display offers no OpenGL format with a back buffer, 16 depth bits and a stencil bit "
+     "(given: %s, %d depth bits, %d stencil bits)"},
+    {MessageId::BackBuffer, "a back buffer"},
+    {MessageId::NoBackBuffer, "no back buffer"},
+    {MessageId::DisplayRefusalKept, "X: %s, request %u.%u"},
+    {MessageId::DisplayRefusedRequest,
+     "The X display refused a request of the program (%s, request %u.%u)"},
+    {MessageId::DisplayConnectionLost, "Lost the connection to the X display \"%.64s\""},
+};
+
+// Each id at its own index, every id once: a row added out of order, or an
+// id without a row, stops the build here.
+constexpr bool TableInOrder() {
+    constexpr size_t count = sizeof messageTable / sizeof messageTable[0];
+    if (count != static_cast<size_t>(MessageId::Count))
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (static_cast<size_t>(messageTable[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(TableInOrder(), "messageTable needs one row per MessageId, in the enum's order");
+
+} // namespace
+
+const char* MessageText(MessageId id) {
+    const auto index = static_cast<size_t>(id);
+    return index < static_cast<size_t>(MessageId::Count) ? messageTable[index].text : "";
+}
+
+void FormatMessage(char* out, size_t size, MessageId id, ...) {
+    if (size == 0)
+        return;
+    out[0] = '\0';
+    va_list arguments;
+    va_start(arguments, id);
+    // The formats are the table's own, never from outside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    if (std::vsnprintf(out, size, MessageText(id), arguments) < 0)
+        out[0] = '\0';
+#pragma GCC diagnostic pop
+    va_end(arguments);
+}

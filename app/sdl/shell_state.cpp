@@ -1,0 +1,3 @@
+#include "app/sdl/shell_state.h"
+
+SdlShell sdlShell;
