@@ -7,11 +7,13 @@
 #include "core/memory.h"
 #include "texture/bmp_layout.h"
 #include "texture/picture_scale.h"
+#include "texture/rgba_picture.h"
 
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +82,8 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
         errors.cmykRow = nullptr;
         ReleaseMemory(picture.block);
         picture.block = nullptr;
+        ReleaseMemory(picture.profile);
+        picture.profile = nullptr;
         std::snprintf(picture.reason, sizeof picture.reason,
                       "not a picture the program can read (libjpeg: %.120s)", message);
         return;
@@ -87,18 +91,42 @@ void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, stream);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profiles, in parts
     jpeg_read_header(&info, TRUE);
-    FindOrientation(info, picture);
-
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // A sequential JPEG is decoded a few rows at a time, at the scale asked
+    // for: what must fit the cap is the block it gives, so that a photo of
+    // 100 or 200 megapixels is shown. A progressive one keeps every
+    // coefficient of the whole picture until its last scan: the whole
+    // picture must fit. (The probe leaves JPEG's size to this check, which
+    // also meets a frame header beyond what the probe reads.)
     if (maxSide > 0) {
+        // Only the middle square is shown (MiddleSquare), at this side.
         const auto width = static_cast<int32_t>(info.image_width);
         const auto height = static_cast<int32_t>(info.image_height);
-        info.scale_num = static_cast<unsigned>(JpegScaleEighths(
-            width, height, TextureSide(width, maxSide), TextureSide(height, maxSide)));
+        const int32_t side = TextureSide(MiddleSquare(width, height).width, maxSide);
+        info.scale_num = static_cast<unsigned>(JpegScaleEighths(width, height, side, side));
         info.scale_denom = 8;
     }
+    jpeg_calc_output_dimensions(&info);
+    if (!PictureFitsBlock(info.output_width, info.output_height) ||
+        (info.progressive_mode != FALSE &&
+         !PictureFitsBlock(info.image_width, info.image_height))) {
+        picture.width = static_cast<int32_t>(info.image_width);
+        picture.height = static_cast<int32_t>(info.image_height);
+        picture.tooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    FindOrientation(info, picture);
+    JOCTET* profile = nullptr;
+    unsigned profileSize = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &profileSize) != 0) {
+        KeepIccProfile(profile, profileSize, picture);
+        std::free(profile); // libjpeg's own allocation
+    }
+
     jpeg_start_decompress(&info);
     const auto width = static_cast<int32_t>(info.output_width);
     const auto height = static_cast<int32_t>(info.output_height);

@@ -34,23 +34,24 @@ void KeepReaderMessage(const char* text, const char*, unsigned) {
         std::snprintf(readerMessage, sizeof readerMessage, "%s", text);
 }
 
-// The prepared picture at the size its texture is made at, within limit;
-// the larger copy is let go as soon as the smaller one exists.
+// The prepared picture as its texture is made: its middle square
+// (MiddleSquare), at a power of two within limit; the larger copy is let go
+// as soon as the smaller one exists.
 void FitPrepared(int32_t limit) {
-    const int32_t width = TextureSide(preparedWidth, limit);
-    const int32_t height = TextureSide(preparedHeight, limit);
-    if (width == preparedWidth && height == preparedHeight)
+    const BlockRect square = MiddleSquare(preparedWidth, preparedHeight);
+    const int32_t side = TextureSide(square.width, limit);
+    if (side == preparedWidth && side == preparedHeight)
         return;
-    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, preparedHeight, width, height);
+    uint8_t* scaled = ScaleBlock(preparedPixels, preparedWidth, square, {side, side});
     ReleaseMemory(preparedPixels);
     preparedPixels = scaled;
-    preparedWidth = width;
-    preparedHeight = height;
+    preparedWidth = side;
+    preparedHeight = side;
 }
 
 // Before the window opens neither the GL's largest texture nor the screen
 // is known: a picture is kept no larger than the largest screens show.
-constexpr int32_t PreWindowLimit = 4096;
+constexpr int32_t PreWindowLimit = ShownSideCap;
 
 // The reader reads the file already open, from its start: opened again by
 // its name, a path longer than the reader's names (255 bytes) would fail.
@@ -93,9 +94,10 @@ bool ReadWithOurReader(const char* path, int file, char (&reason)[256]) {
     return true;
 }
 
-// A JPEG or PNG through its library, or any other picture through the
-// shell's reader, from the file already open, which is closed here. What the
-// decoder had to say about a picture it still gave goes to the shell's warn.
+// A JPEG, PNG, TIFF, WebP or GIF through its library, or a picture of the
+// shell's formats through the shell's reader, from the file already open,
+// which is closed here. What the decoder had to say about a picture it
+// still gave goes to the shell's warn.
 bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason)[256]) {
     FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
     if (stream == nullptr) {
@@ -104,19 +106,37 @@ bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason
         return false;
     }
     DecodedPicture decoded;
-    if (kind == PictureKind::Jpeg)
+    switch (kind) {
+    case PictureKind::Jpeg:
         DecodeJpeg(stream, PreWindowLimit, decoded);
-    else if (kind == PictureKind::Png)
-        DecodePng(stream, decoded);
-    else
-        preparedShell.decodeOther(path, stream, decoded);
+        break;
+    case PictureKind::Png:
+        DecodePng(stream, PreWindowLimit, decoded);
+        break;
+    case PictureKind::Tiff:
+        DecodeTiff(stream, PreWindowLimit, decoded);
+        break;
+    case PictureKind::Webp:
+        DecodeWebp(stream, PreWindowLimit, decoded);
+        break;
+    case PictureKind::Gif:
+        DecodeGif(stream, decoded);
+        break;
+    default:
+        preparedShell.decodeOther(path, kind, stream, decoded);
+        break;
+    }
     std::fclose(stream);
+    if (decoded.tooLarge)
+        SayTooLarge(decoded.width, decoded.height, decoded.reason);
     if (decoded.block == nullptr) {
+        ReleaseMemory(decoded.profile);
         std::snprintf(reason, sizeof reason, "%s", decoded.reason);
         return false;
     }
     if (decoded.reason[0] != '\0')
         preparedShell.warn(path, decoded.reason, nullptr);
+    ApplyIccProfile(decoded);
     int32_t width = decoded.width, height = decoded.height;
     uint8_t* upright =
         OrientBlock(decoded.block, width, height, decoded.orientation, width, height);
@@ -202,8 +222,23 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
     const ssize_t got = ReadStart(file, start);
     if (got < 0)
         return Refuse(file, reason, std::strerror(errno));
-    const PictureProbe probe = ProbePicture(start, static_cast<size_t>(got));
-    if (probe.sizeKnown && !PictureFitsBlock(probe.width, probe.height)) {
+    PictureProbe probe = ProbePicture(start, static_cast<size_t>(got));
+    if (probe.kind == PictureKind::Unknown && NamedTga(path))
+        probe = ProbeTga(start, static_cast<size_t>(got));
+    if (probe.kind == PictureKind::Svg)
+        return Refuse(file, reason,
+                      "an SVG drawing, which the program does not draw (save it as PNG first)");
+    // The shell's readers (SDL2_image) learn the size only as they decode:
+    // they are handed no file whose header did not give it here.
+    const bool shellsKind = probe.kind == PictureKind::OtherBmp || probe.kind == PictureKind::Pnm ||
+                            probe.kind == PictureKind::Pcx || probe.kind == PictureKind::Tga;
+    if (shellsKind && !probe.sizeKnown)
+        return Refuse(file, reason, "not a picture the program can read (its header is cut short)");
+    // A JPEG's, PNG's or TIFF's size is its decoder's to judge, which knows
+    // the scale it decodes at.
+    const bool decodedSmall = probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png ||
+                              probe.kind == PictureKind::Tiff;
+    if (probe.sizeKnown && !decodedSmall && !PictureFitsBlock(probe.width, probe.height)) {
         SayTooLarge(probe.width, probe.height, reason);
         close(file);
         return false;

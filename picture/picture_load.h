@@ -7,6 +7,7 @@
 
 #include "core/counted_string.h"
 #include "picture/picture_decoded.h"
+#include "picture/picture_probe.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,10 +17,12 @@
 struct PictureShell {
     // Reads a picture none of the program's own decoders takes from stream
     // (open at its start; left open), as DecodeJpeg does. path is the file's
-    // name, for formats told only by it. A picture larger than the cap
+    // name; kind what the probe made of it (picture_probe.h): OtherBmp, Pnm,
+    // Pcx and Tga sized and within the cap already, Unknown for a file the
+    // probe knows nothing of. A picture larger than the cap
     // (PictureFitsBlock, texture/rgba_picture.h) is refused with
     // SayTooLarge's reason before more memory is asked for it.
-    void (*decodeOther)(const char* path, FILE* stream, DecodedPicture& picture);
+    void (*decodeOther)(const char* path, PictureKind kind, FILE* stream, DecodedPicture& picture);
     // The largest side the picture may be shown at now (the GL's largest
     // texture and the screen, SideLimit in texture/picture_scale.h); 0 when
     // neither is known.

@@ -3,6 +3,7 @@
 #include "texture/bmp_layout.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -85,7 +86,102 @@ PictureProbe ProbeJpeg(const uint8_t* bytes, size_t count) {
     return {PictureKind::Jpeg, false, 0, 0};
 }
 
+PictureProbe ProbeGif(const uint8_t* bytes, size_t count) {
+    // The signature, then the logical screen's width and height.
+    if (count < 10)
+        return {PictureKind::Gif, false, 0, 0};
+    return Sized(PictureKind::Gif, ReadLittle16(bytes + 6), ReadLittle16(bytes + 8));
+}
+
+uint32_t ReadLittle24(const uint8_t* bytes) {
+    return ReadLittle16(bytes) | static_cast<uint32_t>(bytes[2]) << 16;
+}
+
+PictureProbe ProbeWebp(const uint8_t* bytes, size_t count) {
+    // RIFF, its size, WEBP, then the first chunk: VP8X (the canvas, each
+    // side less one in 24 bits), VP8L (each side less one in 14 bits behind
+    // its signature byte) or VP8 (a key frame's 14-bit sides behind its
+    // start code).
+    const uint8_t* chunk = bytes + 12;
+    if (count >= 30 && std::memcmp(chunk, "VP8X", 4) == 0)
+        return Sized(PictureKind::Webp, int64_t{ReadLittle24(chunk + 12)} + 1,
+                     int64_t{ReadLittle24(chunk + 15)} + 1);
+    if (count >= 25 && std::memcmp(chunk, "VP8L", 4) == 0 && chunk[8] == 0x2F) {
+        const uint32_t bits = ReadLittle32(chunk + 9);
+        return Sized(PictureKind::Webp, (bits & 0x3FFF) + 1, (bits >> 14 & 0x3FFF) + 1);
+    }
+    if (count >= 30 && std::memcmp(chunk, "VP8 ", 4) == 0 && chunk[11] == 0x9D &&
+        chunk[12] == 0x01 && chunk[13] == 0x2A)
+        return Sized(PictureKind::Webp, ReadLittle16(chunk + 14) & 0x3FFF,
+                     ReadLittle16(chunk + 16) & 0x3FFF);
+    return {PictureKind::Webp, false, 0, 0};
+}
+
+bool IsBlank(uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Netpbm's header: the magic, then width and height as decimal numbers,
+// between any whitespace and comments (# to the end of the line).
+PictureProbe ProbePnm(const uint8_t* bytes, size_t count) {
+    size_t at = 2;
+    int64_t sides[2] = {0, 0};
+    for (int64_t& side : sides) {
+        for (;;) {
+            while (at < count && IsBlank(bytes[at]))
+                ++at;
+            if (at < count && bytes[at] == '#') {
+                while (at < count && bytes[at] != '\n' && bytes[at] != '\r')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= count || bytes[at] < '0' || bytes[at] > '9')
+            return {PictureKind::Pnm, false, 0, 0};
+        // Ten digits at most: larger than any cap, and far from overflow.
+        for (int digits = 0; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
+            if (++digits <= 10)
+                side = side * 10 + (bytes[at] - '0');
+    }
+    return Sized(PictureKind::Pnm, sides[0], sides[1]);
+}
+
+PictureProbe ProbePcx(const uint8_t* bytes, size_t count) {
+    // The window's corners, inclusive: xmin, ymin, xmax, ymax.
+    if (count < 12)
+        return {PictureKind::Pcx, false, 0, 0};
+    return Sized(PictureKind::Pcx, int64_t{ReadLittle16(bytes + 8)} - ReadLittle16(bytes + 4) + 1,
+                 int64_t{ReadLittle16(bytes + 10)} - ReadLittle16(bytes + 6) + 1);
+}
+
+// Text that opens with an XML declaration or an element (after a byte
+// order mark and whitespace) and has an <svg element in the bytes given.
+bool LooksLikeSvg(const uint8_t* bytes, size_t count) {
+    size_t at = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    while (at < count && IsBlank(bytes[at]))
+        ++at;
+    if (at >= count || bytes[at] != '<')
+        return false;
+    static const char svg[] = "<svg";
+    for (; at + 4 <= count; ++at)
+        if (std::memcmp(bytes + at, svg, 4) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool NamedTga(const char* path) {
+    const size_t length = std::strlen(path);
+    return length >= 4 && strcasecmp(path + length - 4, ".tga") == 0;
+}
+
+PictureProbe ProbeTga(const uint8_t* bytes, size_t count) {
+    if (count < 18)
+        return {PictureKind::Tga, false, 0, 0};
+    return Sized(PictureKind::Tga, ReadLittle16(bytes + 12), ReadLittle16(bytes + 14));
+}
 
 PictureProbe ProbePicture(const uint8_t* bytes, size_t count) {
     static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -93,7 +189,27 @@ PictureProbe ProbePicture(const uint8_t* bytes, size_t count) {
         return ProbeBmp(bytes, count);
     if (count >= sizeof pngSignature && std::memcmp(bytes, pngSignature, sizeof pngSignature) == 0)
         return ProbePng(bytes, count);
+    // The signature's first half with the rest damaged (a PNG sent as text):
+    // libpng's, which says what became of it.
+    if (count >= 4 && std::memcmp(bytes, pngSignature, 4) == 0)
+        return {PictureKind::Png, false, 0, 0};
     if (count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return ProbeJpeg(bytes, count);
+    if (count >= 4 && (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0 ||
+                       std::memcmp(bytes, "II+\0", 4) == 0 || std::memcmp(bytes, "MM\0+", 4) == 0))
+        return {PictureKind::Tiff, false, 0, 0}; // classic TIFF, or BigTIFF
+    if (count >= 6 &&
+        (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0))
+        return ProbeGif(bytes, count);
+    if (count >= 16 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0)
+        return ProbeWebp(bytes, count);
+    if (count >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+        (IsBlank(bytes[2]) || bytes[2] == '#'))
+        return ProbePnm(bytes, count);
+    // The manufacturer byte, a version of 0 to 5, run-length encoding.
+    if (count >= 3 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] == 1)
+        return ProbePcx(bytes, count);
+    if (LooksLikeSvg(bytes, count < 4096 ? count : 4096))
+        return {PictureKind::Svg, false, 0, 0};
     return {PictureKind::Unknown, false, 0, 0};
 }

@@ -12,7 +12,14 @@ enum class PictureKind {
     OtherBmp,  // any other BMP (8 bits, RLE, OS/2): the shell's reader
     Png,       // libpng (DecodePng)
     Jpeg,      // libjpeg (DecodeJpeg)
-    Unknown,   // whatever the shell's reader makes of it; its size is known after decoding
+    Tiff,      // libtiff (DecodeTiff), which reads the size from the first directory
+    Gif,       // giflib (DecodeGif)
+    Webp,      // libwebp (DecodeWebp)
+    Pnm,       // PBM, PGM, PPM (P1 to P6): the shell's reader
+    Pcx,       // the shell's reader
+    Tga,       // by its name alone (NamedTga; ProbeTga): the shell's reader
+    Svg,       // a drawing, which the program does not draw
+    Unknown,   // no format the program reads
 };
 
 struct PictureProbe {
@@ -28,6 +35,13 @@ constexpr size_t ProbeBytes = 64 * 1024;
 
 // From the file's first count bytes (fewer when the file is shorter).
 PictureProbe ProbePicture(const uint8_t* bytes, size_t count);
+
+// Whether the path ends in ".tga", in any case: TGA files carry no
+// signature, so they are known by their name.
+bool NamedTga(const char* path);
+// A TGA header's size, for a file NamedTga takes that ProbePicture does not
+// know: Tga, its size known where the 18-byte header is there.
+PictureProbe ProbeTga(const uint8_t* bytes, size_t count);
 
 // Whether the size it gives may be shown is PictureFitsBlock's to say
 // (texture/rgba_picture.h), as for the page's pictures.

@@ -3,33 +3,27 @@
 #include "core/memory.h"
 #include "texture/bmp_layout.h"
 
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// One source pixel's share of a destination pixel.
-struct Share {
-    int32_t from;
-    float weight;
-};
+// How much of source pixel j lies under destination pixel i, along an axis
+// of from source pixels scaled to `to`: in units of 1 / to of a source
+// pixel, destination pixel i spans [i * from, (i + 1) * from) and source
+// pixel j [j * to, (j + 1) * to). The shares of one destination pixel add
+// up to from.
+int64_t Share(int64_t i, int64_t j, int64_t from, int64_t to) {
+    const int64_t start = i * from > j * to ? i * from : j * to;
+    const int64_t end = (i + 1) * from < (j + 1) * to ? (i + 1) * from : (j + 1) * to;
+    return end - start;
+}
 
-// For each of count destination pixels along one axis, the source pixels
-// under it and their shares, which add up to 1.
-std::vector<std::vector<Share>> Shares(int32_t sourceCount, int32_t count) {
-    std::vector<std::vector<Share>> shares(static_cast<size_t>(count));
-    const double step = static_cast<double>(sourceCount) / count;
-    for (int32_t i = 0; i < count; ++i) {
-        const double start = i * step;
-        const double end = i + 1 == count ? sourceCount : (i + 1) * step;
-        for (auto j = static_cast<int32_t>(start); j < sourceCount && j < end; ++j) {
-            const double low = j > start ? j : start;
-            const double high = j + 1 < end ? j + 1 : end;
-            if (high > low)
-                shares[static_cast<size_t>(i)].push_back(
-                    {j, static_cast<float>((high - low) / (end - start))});
-        }
-    }
-    return shares;
+// The first and one past the last source pixel under destination pixel i.
+int32_t FirstUnder(int64_t i, int64_t from, int64_t to) {
+    return static_cast<int32_t>(i * from / to);
+}
+int32_t EndUnder(int64_t i, int64_t from, int64_t to) {
+    return static_cast<int32_t>(((i + 1) * from + to - 1) / to);
 }
 
 } // namespace
@@ -65,36 +59,33 @@ int32_t JpegScaleEighths(int32_t width, int32_t height, int32_t wantedWidth, int
     return 8;
 }
 
-uint8_t* ScaleBlock(const uint8_t* block, int32_t width, int32_t height, int32_t toWidth,
-                    int32_t toHeight) {
-    const size_t rowSize = BlockRowSize(width);
-    const size_t toRowSize = BlockRowSize(toWidth);
-    auto* scaled = static_cast<uint8_t*>(AllocateMemory(toRowSize * static_cast<size_t>(toHeight)));
-    const std::vector<std::vector<Share>> across = Shares(width, toWidth);
-    const std::vector<std::vector<Share>> down = Shares(height, toHeight);
-    // One destination row at a time: the source rows under it, each first
-    // scaled across, weighted into the sum.
-    std::vector<float> sum(3 * static_cast<size_t>(toWidth));
-    for (int32_t y = 0; y < toHeight; ++y) {
-        sum.assign(sum.size(), 0.0f);
-        for (const Share& row : down[static_cast<size_t>(y)]) {
-            const uint8_t* from = block + rowSize * static_cast<size_t>(row.from);
-            for (int32_t x = 0; x < toWidth; ++x) {
-                for (const Share& column : across[static_cast<size_t>(x)]) {
-                    const uint8_t* pixel = from + 3 * static_cast<size_t>(column.from);
-                    const float weight = row.weight * column.weight;
-                    for (size_t c = 0; c < 3; ++c)
-                        sum[3 * static_cast<size_t>(x) + c] += weight * pixel[c];
-                }
+uint8_t* ScaleBlock(const uint8_t* block, int32_t width, BlockRect from, BlockSize to) {
+    const size_t fromRow = BlockRowSize(width);
+    const size_t toRow = BlockRowSize(to.width);
+    const size_t size = toRow * static_cast<size_t>(to.height);
+    auto* scaled = static_cast<uint8_t*>(AllocateMemory(size));
+    std::memset(scaled, 0, size);
+    // Every pixel's shares add up to the area of from: at most the
+    // allocator's largest block of pixels, times 255, well within 64 bits.
+    const uint64_t area = static_cast<uint64_t>(from.width) * static_cast<uint64_t>(from.height);
+    // Each byte of the result (one channel of one pixel) on its own.
+    for (int32_t y = 0; y < to.height; ++y) {
+        const int32_t rowsEnd = EndUnder(y, from.height, to.height);
+        for (int32_t i = 0; i < 3 * to.width; ++i) {
+            const int32_t x = i / 3;
+            const int32_t columnsEnd = EndUnder(x, from.width, to.width);
+            uint64_t sum = 0;
+            for (int32_t sy = FirstUnder(y, from.height, to.height); sy < rowsEnd; ++sy) {
+                const auto rowShare = static_cast<uint64_t>(Share(y, sy, from.height, to.height));
+                const uint8_t* row = block + fromRow * static_cast<size_t>(from.y + sy) +
+                                     3 * static_cast<size_t>(from.x) + static_cast<size_t>(i % 3);
+                for (int32_t sx = FirstUnder(x, from.width, to.width); sx < columnsEnd; ++sx)
+                    sum += rowShare * static_cast<uint64_t>(Share(x, sx, from.width, to.width)) *
+                           row[3 * static_cast<size_t>(sx)];
             }
+            scaled[toRow * static_cast<size_t>(y) + static_cast<size_t>(i)] =
+                static_cast<uint8_t>((sum + area / 2) / area);
         }
-        uint8_t* to = scaled + toRowSize * static_cast<size_t>(y);
-        for (size_t i = 0; i < sum.size(); ++i) {
-            const float value = sum[i] + 0.5f;
-            to[i] = static_cast<uint8_t>(value >= 255.0f ? 255.0f : value);
-        }
-        for (size_t pad = sum.size(); pad < toRowSize; ++pad)
-            to[pad] = 0;
     }
     return scaled;
 }
@@ -105,4 +96,15 @@ int32_t SideLimit(int32_t largestTexture, int32_t screenWidth, int32_t screenHei
     if (largestTexture <= 0)
         return shown;
     return shown > 0 && shown < largestTexture ? shown : largestTexture;
+}
+
+BlockRect MiddleSquare(int32_t width, int32_t height) {
+    if (width > height)
+        return BlockRect{(width - height) / 2, 0, height, height};
+    return BlockRect{0, (height - width) / 2, width, width};
+}
+
+int32_t ShownSquareSide(int32_t width, int32_t height, int32_t maxSide) {
+    const int32_t side = width < height ? width : height;
+    return side < maxSide ? side : maxSide;
 }

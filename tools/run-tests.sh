@@ -2,7 +2,7 @@
 # Builds and runs the tests, stage by stage, in this order (none named: all):
 #   native    the native build's tests (AddressSanitizer and UBSan), style included
 #   package   the native .deb from the release build, Debian's checkers, the unpacked program
-#   fuzz      a minute of fuzzing the BMP reader
+#   fuzz      a minute of fuzzing: the BMP reader, the native picture path
 #   windows   the Windows build's tests and end-to-end checks under Wine on a virtual display
 #   web       the web page in headless Chromium and Firefox
 #   release   the release built twice, elsewhere and later, compared byte for byte
@@ -57,8 +57,13 @@ stage_package() {
 }
 
 stage_fuzz() {
-  echo "== fuzzing the BMP reader for a minute"
-  bash tools/fuzz-bmp.sh 60
+  # A minute in all, shared: the reader alone, then the native program's
+  # whole picture path, which runs the reader too.
+  echo "== fuzzing the BMP reader for 30 s, then the native picture path for 30 s"
+  local status=0
+  bash tools/fuzz-bmp.sh 30 || status=1
+  bash tools/fuzz-picture.sh 30 || status=1
+  return "$status"
 }
 
 stage_windows() {

@@ -24,14 +24,15 @@ say() { printf 'quorrelin setup: %s\n' "$*"; }
 # Package sets, each for one job; the groups below combine them.
 # Configuring any build draws the icons with zlib.
 CMAKE_BUILD=(cmake ninja-build zlib1g-dev)
-# The native program (SDL2, SDL2_image for other formats, libjpeg and libpng
-# for JPEG and PNG, libexif for their orientation, libtiff for the messages
-# of SDL2_image's TIFF reader, the system's GL,
+# The native program (SDL2, SDL2_image for the few other formats, libjpeg,
+# libpng, libtiff, libwebp and giflib for JPEG, PNG, TIFF, WebP and GIF,
+# libexif for their orientation, lcms2 for their colour profiles, the
+# system's GL,
 # GLU and GLES 3 for the WebGL 2 renderer's native side, Mesa's software GL),
 # built as the presets say: with clang for the sanitized tests and the
 # fuzzer, with GCC for the program users get (release, demo).
 NATIVE_PROGRAM=(clang g++ libsdl2-dev libsdl2-image-dev libjpeg-dev libpng-dev libexif-dev
-  libtiff-dev libx11-dev libgl-dev libglu1-mesa-dev libgles-dev libgl1-mesa-dri)
+  libtiff-dev libwebp-dev libgif-dev liblcms2-dev libx11-dev libgl-dev libglu1-mesa-dev libgles-dev libgl1-mesa-dri)
 # A virtual display, driving and photographing windows, and a window manager
 # on it for the tests of fullscreen (nothing else answers a request for it).
 VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick openbox)

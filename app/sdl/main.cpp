@@ -10,10 +10,10 @@
 // the title; SDL's message boxes, with each line also on standard error.
 // A failed start ends with exit code 1. Unlike the exe it reads a command
 // line (command_line.h): help, version, and the picture to show, which it
-// reads before any window opens (picture/picture_load.h): BMP, JPEG and PNG
-// through the program's own decoders, any other format SDL2_image reads
-// (picture_shell.h); every line on standard error begins with "quorrelin: "; SIGINT and
-// SIGTERM end it at any moment (stop_signals.h).
+// reads before any window opens (picture/picture_load.h): BMP, JPEG, PNG,
+// TIFF, WebP and GIF through the program's own decoders, PNM, PCX, TGA and
+// other BMPs through SDL2_image (picture_shell.h); every line on standard error begins with
+// "quorrelin: "; SIGINT and SIGTERM end it at any moment (stop_signals.h).
 //
 // Start-up: main (here) -> RunApplication and RunFrameLoop (application.cpp)
 // -> OpenRenderWindow and CloseRenderWindow (window.cpp); between frames

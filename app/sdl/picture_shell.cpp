@@ -1,8 +1,8 @@
 #include "app/sdl/picture_shell.h"
 
 #include "app/sdl/library_lines.h"
-#include "app/sdl/picture_tiff_messages.h"
 #include "app/sdl/reporter.h"
+#include "picture/picture_probe.h"
 #include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
@@ -10,7 +10,6 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -39,14 +38,32 @@ void TakeSurface(SDL_Surface* decoded, DecodedPicture& picture) {
     SDL_FreeSurface(rgba);
 }
 
-// Whether the path ends in ".tga", in any case: TGA files carry no
-// signature, so SDL2_image reads them only when told the type.
-bool NamedTga(const char* path) {
-    const size_t length = std::strlen(path);
-    return length >= 4 && strcasecmp(path + length - 4, ".tga") == 0;
+// SDL2_image only for the formats whose size the probe read from the header
+// (and so refused before decoding where too large), each by its own reader
+// rather than by SDL2_image's guess from the bytes.
+const char* SdlImageType(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::OtherBmp:
+        return "BMP";
+    case PictureKind::Pnm:
+        return "PNM";
+    case PictureKind::Pcx:
+        return "PCX";
+    case PictureKind::Tga:
+        return "TGA";
+    default:
+        return nullptr;
+    }
 }
 
-void DecodeWithSdlImage(const char* path, FILE* stream, DecodedPicture& picture) {
+void DecodeWithSdlImage(const char*, PictureKind kind, FILE* stream, DecodedPicture& picture) {
+    const char* type = SdlImageType(kind);
+    if (type == nullptr) {
+        std::snprintf(picture.reason, sizeof picture.reason,
+                      "not a picture the program can read (none of BMP, PNG, JPEG, GIF, TIFF, "
+                      "WebP, PNM, PCX or TGA)");
+        return;
+    }
     // The stream stays the caller's to close.
     SDL_RWops* from = SDL_RWFromFP(stream, SDL_FALSE);
     if (from == nullptr) {
@@ -54,32 +71,24 @@ void DecodeWithSdlImage(const char* path, FILE* stream, DecodedPicture& picture)
                       SDL_GetError());
         return;
     }
-    CatchTiffMessages();
-    // The libraries SDL2_image uses may write their own lines (libpng's
-    // default handler: "libpng error: ..."): they are the reason, in ours.
+    // The libraries SDL2_image uses may write their own lines: they are the
+    // reason, in ours.
     const bool keeping = KeepLibraryLines(KeptLines::Stream);
-    SDL_Surface* decoded = NamedTga(path) ? IMG_LoadTyped_RW(from, 1, "TGA") : IMG_Load_RW(from, 1);
+    SDL_Surface* decoded = IMG_LoadTyped_RW(from, 1, type);
     char told[160] = "";
     if (keeping)
         ReleaseLibraryLines(told, sizeof told, "; ");
-    const char* tiffError = CaughtTiffError();
     if (decoded == nullptr) {
         if (told[0] != '\0')
             std::snprintf(picture.reason, sizeof picture.reason,
                           "not a picture the program can read (%.150s)", told);
-        else if (tiffError != nullptr)
-            std::snprintf(picture.reason, sizeof picture.reason,
-                          "not a picture the program can read (libtiff: %.150s)", tiffError);
         else
             std::snprintf(picture.reason, sizeof picture.reason,
                           "not a picture the program can read (SDL_image: %.150s)", IMG_GetError());
         return;
     }
     TakeSurface(decoded, picture);
-    if (picture.block != nullptr && tiffError != nullptr)
-        std::snprintf(picture.reason, sizeof picture.reason,
-                      "the picture may be damaged (libtiff: %.150s)", tiffError);
-    else if (picture.block != nullptr && told[0] != '\0')
+    if (picture.block != nullptr && told[0] != '\0')
         std::snprintf(picture.reason, sizeof picture.reason, "the picture may be damaged (%.150s)",
                       told);
 }

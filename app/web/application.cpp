@@ -6,10 +6,11 @@
 #include "app/common/shell.h"
 #include "app/web/internal.h"
 #include "core/counted_string.h"
+#include "core/memory.h"
 #include "core/platform.h"
 #include "core/state.h"
 #include "render/webgl2/scene.h"
-#include "texture/block_scale.h"
+#include "texture/picture_scale.h"
 #include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
@@ -78,26 +79,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE double QuorrelinPictureCap() {
     return static_cast<double>(MaxBitmapBlock);
 }
 
-// The size a picture the browser decodes is scaled to before it is handed
-// over (QuorrelinUsePixels), so that the module never holds more pixels
-// than the GPU takes: within the renderer's limit on a side, the ratio kept.
-// One side per call: 0 for the width, 1 for the height.
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinFittedSide(int32_t width, int32_t height,
-                                                            int32_t side) {
-    const BlockSize fitted = FittedBlockSize(width, height, WebGlPictureSideLimit());
-    return side == 0 ? fitted.width : fitted.height;
+// What the page draws of a picture the browser decodes before it hands the
+// pixels over (QuorrelinUsePixels): the part the scene's square shows, its
+// middle square, at the side it is shown at, so that the module never holds
+// more pixels than that, nor more than the GPU takes. One number per call:
+// 0 the part's left column, 1 its top row (from the top, as the browser
+// counts), 2 its side, 3 the side to draw it at.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinShownPart(int32_t width, int32_t height,
+                                                           int32_t which) {
+    const BlockRect part = MiddleSquare(width, height);
+    if (which == 3)
+        return ShownSquareSide(width, height, WebGlPictureSideLimit());
+    if (which == 2)
+        return part.width;
+    return which == 0 ? part.x : height - part.y - part.height;
 }
 
 // A picture the browser decoded (PNG, JPEG, WebP, GIF, the BMPs the reader
-// does not take): RGBA, top row first, in the module's memory, which the
-// page frees afterwards. 1 when it is now the picture, 0 when it is over the
-// cap (the page has said so before it got here) or the GPU took no texture
-// of it (which the renderer has said).
-extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(const uint8_t* rgba, int32_t width,
+// does not take): RGBA, top row first, in the module's memory (the page's
+// malloc), which the module takes: it becomes the picture's block in place,
+// or is freed. 1 when it is now the picture, 0 when it is over the cap (the
+// page has said so before it got here) or the GPU took no texture of it
+// (which the renderer has said).
+extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(uint8_t* rgba, int32_t width,
                                                        int32_t height) {
-    uint8_t* block = BlockFromRgba(rgba, width, height);
-    if (block == nullptr)
+    uint8_t* block = BlockInPlaceOfRgba(rgba, width, height);
+    if (block == nullptr) {
+        ReleaseMemory(rgba);
         return 0;
+    }
     return UseWebGlPictureBlock(width, height, block) ? 1 : 0;
 }
 

@@ -30,8 +30,9 @@ export const PagePicture = (function () {
 
   // The pixels as RGBA rows, top first, on black where the picture is
   // transparent, as the canvas around the picture is; scaled to width x
-  // height, smoothed as well as the browser can.
-  function pixelsOf(bitmap, width, height) {
+  // height, smoothed as well as the browser can. With part ([left, top,
+  // side]), that square of the picture alone.
+  function pixelsOf(bitmap, width, height, part) {
     var copy = document.createElement('canvas');
     copy.width = width;
     copy.height = height;
@@ -40,7 +41,8 @@ export const PagePicture = (function () {
     context.fillRect(0, 0, width, height);
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    context.drawImage(bitmap, 0, 0, width, height);
+    if (part) context.drawImage(bitmap, part[0], part[1], part[2], part[2], 0, 0, width, height);
+    else context.drawImage(bitmap, 0, 0, width, height);
     return context.getImageData(0, 0, width, height).data;
   }
 

@@ -108,8 +108,8 @@ export const PictureIntake = (function () {
         return;
       }
       module.HEAPU8.set(pixels, at);
+      // The module takes the pixels: they become its block where they lie.
       var loaded = module._QuorrelinUsePixels(at, width, height);
-      module._free(at);
       taken(file, loaded, { pixels: pixels, width: width, height: height });
     }
 
@@ -122,14 +122,13 @@ export const PictureIntake = (function () {
           tooLarge(module, file, width + ' × ' + height + ' pixels');
           return;
         }
-        // Scaled here, to what the GPU takes, so that the module never holds
-        // the pixels of a photo larger than that: its memory, once grown,
-        // stays grown.
-        var fittedWidth = module._QuorrelinFittedSide(width, height, 0);
-        var fittedHeight = module._QuorrelinFittedSide(width, height, 1);
-        var pixels = pixelsOf(bitmap, fittedWidth, fittedHeight);
+        // Cut to what the scene's square shows and scaled here, to what the
+        // GPU takes, so that the module never holds the pixels of a photo
+        // larger than that: its memory, once grown, stays grown.
+        var part = [0, 1, 2, 3].map(function (which) { return module._QuorrelinShownPart(width, height, which); });
+        var pixels = pixelsOf(bitmap, part[3], part[3], part);
         bitmap.close();
-        handOver(module, file, pixels, fittedWidth, fittedHeight);
+        handOver(module, file, pixels, part[3], part[3]);
       }, function () {
         if (!stillOurs(module)) return;
         // A file that can no longer be read is not a file of the wrong kind.

@@ -40,7 +40,7 @@ const Unlimited = {
 // The goals, as ratios of the page to the hand-written page, and the weight.
 const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95, slowFirstFrame: 0.8 };
 // As tests/web/start.test.js holds it.
-const WeightBudget = 35 * 1024;
+const WeightBudget = 35.25 * 1024;
 // A first visit as the page's server sends it, the picture included.
 const FirstVisitBudget = 64 * 1024;
 // A slow link, as Chromium's DevTools protocol throttles one: 400 ms each

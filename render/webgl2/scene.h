@@ -11,9 +11,10 @@
 // ("Loading Textures") and ends the program with exit code 1; so it does
 // when the driver refuses a shader (a box captioned "Error" with the
 // driver's log) or the GPU the picture's texture. The picture's pixels stay
-// with the scene, for RestoreWebGlScene. A picture with a side longer than
-// WebGlPictureSideLimit is scaled down to it first, here and wherever a
-// picture reaches the scene.
+// with the scene, for RestoreWebGlScene. Of any picture, here and wherever
+// one reaches the scene, only its middle square is kept (MiddleSquare,
+// texture/picture_scale.h), scaled down to WebGlPictureSideLimit where it
+// is larger.
 void InitWebGlScene();
 // After the context was lost and given back (or replaced by a new one, which
 // holds none of the old objects): everything InitWebGlScene built, the last

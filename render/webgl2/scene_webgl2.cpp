@@ -13,8 +13,8 @@
 #include "render/webgl2/context_queries.h"
 #include "render/webgl2/scene_matrices.h"
 #include "render/webgl2/shader_program.h"
-#include "texture/block_scale.h"
 #include "texture/bmp_reader.h"
+#include "texture/picture_scale.h"
 #include "texture/required_bitmap.h"
 
 #include <GLES3/gl3.h>
@@ -26,11 +26,6 @@ namespace {
 constexpr GLuint PositionAttribute = 0;
 constexpr GLuint ColourAttribute = 1;
 constexpr GLuint TexCoordAttribute = 1;
-
-// No side of the picture's texture beyond this: the page's drawing buffer
-// has no side beyond it either (canvas_fit.js's MaxBufferSide), so no screen
-// shows more of the square, and more would cost memory for nothing.
-constexpr int32_t MaxPictureSide = 4096;
 
 // What glGetError says once a WebGL context is lost: the picture is kept,
 // and the context given back gets it.
@@ -170,15 +165,17 @@ void BuildSquareBuffer() {
     glBindVertexArray(0);
 }
 
-// The picture within the context's limit: a larger one is replaced by a
-// copy scaled down to fit, and the full-size pixels go.
+// The picture as the square shows it, in its proportions: its middle
+// square (MiddleSquare), within the context's limit. Any other picture is
+// replaced by that part at that size, and the whole picture's pixels go.
 void FitPicture(ScenePicture& shown) {
-    const BlockSize fitted = FittedBlockSize(shown.width, shown.height, scene.maxPictureSide);
-    if (fitted.width == shown.width && fitted.height == shown.height)
+    const int32_t side = ShownSquareSide(shown.width, shown.height, scene.maxPictureSide);
+    if (side == shown.width && side == shown.height)
         return;
-    uint8_t* scaled = ScaledBlock(shown.pixelData, shown.width, shown.height, fitted);
+    uint8_t* scaled = ScaleBlock(shown.pixelData, shown.width,
+                                 MiddleSquare(shown.width, shown.height), BlockSize{side, side});
     ReleaseMemory(shown.pixelData);
-    shown = ScenePicture{fitted.width, fitted.height, scaled};
+    shown = ScenePicture{side, side, scaled};
 }
 
 // The reader's block into the picture's texture: bottom row first, rows
@@ -283,9 +280,12 @@ void BuildContextObjects() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     const GLint maxTextureSize = ContextMaxTextureSize();
     // A lost context answers nothing; the limit is asked again when it is back.
-    scene.maxPictureSide = maxTextureSize > 0 && maxTextureSize < MaxPictureSide
+    // No side beyond ShownSideCap: the page's drawing buffer has no side
+    // beyond it either (canvas_fit.js's MaxBufferSide), so no screen shows
+    // more of the square, and more would cost memory for nothing.
+    scene.maxPictureSide = maxTextureSize > 0 && maxTextureSize < ShownSideCap
                                ? static_cast<int32_t>(maxTextureSize)
-                               : MaxPictureSide;
+                               : ShownSideCap;
 }
 
 } // namespace

@@ -118,7 +118,7 @@ e2e_expect_refused_picture() {
   local bad=$E2E_WORK/not-a-picture.bmp
   printf 'This is a text file, not a picture; it is longer than the headers.\n' >"$bad"
   e2e_expect_refusal "$1" "$bad" \
-    "quorrelin: $bad: not a picture the program can read (SDL_image: Unsupported image format)"
+    "quorrelin: $bad: not a picture the program can read (none of BMP, PNG, JPEG, GIF, TIFF, WebP, PNM, PCX or TGA)"
 }
 
 # e2e_expect_formats_shown HOW FRAME_CHECK: a PNG, a JPEG and an 8-bit BMP

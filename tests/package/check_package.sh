@@ -53,7 +53,7 @@ echo "-- Depends: $depends"
 # libgl1 too, which no library of the program's names: SDL opens its
 # libGL.so.1 at run time.
 for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libjpeg62-turbo libpng16-16 libexif12 libtiff6 \
-  libc6 libglu1-mesa libgl1; do
+  libwebp7 libwebpdemux2 libgif7 liblcms2-2 libc6 libglu1-mesa libgl1; do
   grep -q "$library" <<<"$depends" || session_fail "Depends names no $library"
 done
 [ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) $(dpkg-deb -f "$deb" Architecture)" = \
@@ -119,9 +119,11 @@ file -b "$program" | grep -q ", stripped" || session_fail "the program is not st
 if nm -D "$program" | grep -q "__asan\|__ubsan"; then session_fail "the program has sanitizers"; fi
 
 echo "-- the command line"
-bash "$here/../e2e_native/command_line.sh" "$program" "$version" || session_fail "the command line"
+message_text=$build/tests/e2e_native/message_text
+bash "$here/../e2e_native/command_line.sh" "$program" "$version" "$message_text" ||
+  session_fail "the command line"
 echo "-- no display"
-bash "$here/../e2e_native/no_display.sh" "$program" || session_fail "without a display"
+bash "$here/../e2e_native/no_display.sh" "$program" "$message_text" || session_fail "without a display"
 
 echo "-- from a folder holding a background.bmp it would refuse"
 e2e_start_display

@@ -21,7 +21,7 @@ using ::testing::StartsWith;
 
 // The program's own decoders alone: the shell's reader refuses everything
 // it is handed, and no window sets a limit.
-void RefuseOther(const char*, FILE*, DecodedPicture& picture) {
+void RefuseOther(const char*, PictureKind, FILE*, DecodedPicture& picture) {
     std::snprintf(picture.reason, sizeof picture.reason, "not a picture the program can read");
 }
 int32_t NoWindow() {
@@ -37,15 +37,16 @@ class PictureDecodeTest : public PictureFolderTest {
     }
 };
 
-// Upright 16 x 8 (wider than high, so that a missed quarter turn shows in
-// the size), checked in the middle of each quadrant.
+// Upright 16 x 8, of which the square shows the middle 8 x 8: near each of
+// its corners the colour of that corner's quadrant, which every wrong turn
+// or mirror moves to another corner.
 void ExpectUprightQuadrants(const Texels& texels, int tolerance) {
-    ASSERT_EQ(texels.width, 16);
+    ASSERT_EQ(texels.width, 8);
     ASSERT_EQ(texels.height, 8);
-    EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], tolerance)) << "top left";
-    EXPECT_TRUE(Near(texels.At(12, 1), quadrantColours[1], tolerance)) << "top right";
-    EXPECT_TRUE(Near(texels.At(3, 6), quadrantColours[2], tolerance)) << "bottom left";
-    EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], tolerance)) << "bottom right";
+    EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], tolerance)) << "top left";
+    EXPECT_TRUE(Near(texels.At(6, 1), quadrantColours[1], tolerance)) << "top right";
+    EXPECT_TRUE(Near(texels.At(1, 6), quadrantColours[2], tolerance)) << "bottom left";
+    EXPECT_TRUE(Near(texels.At(6, 6), quadrantColours[3], tolerance)) << "bottom right";
 }
 
 TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
@@ -62,12 +63,21 @@ TEST_F(PictureDecodeTest, PhotosOfEveryExifOrientationComeOutUpright) {
             ExpectUprightQuadrants(texels, std::string(format) == "jpg" ? 40 : 0);
         }
     }
-    // Without an EXIF segment a picture stays as stored.
-    const Rgb sideways = StoredQuadrants(exifOrientations[5], 16, 8);
+    // Without an EXIF segment a picture stays as stored: of 8 x 16, the
+    // middle square is its rows 4 to 11.
+    Rgb sideways = StoredQuadrants(exifOrientations[5], 16, 8);
     Texels texels;
     Prepare(WriteJpeg(Path("plain.jpg"), sideways, 0), texels);
-    EXPECT_EQ(texels.width, 8);
-    EXPECT_EQ(texels.height, 16);
+    ASSERT_EQ(texels.width, 8);
+    ASSERT_EQ(texels.height, 8);
+    for (const int32_t x : {1, 6}) {
+        for (const int32_t y : {1, 6}) {
+            const uint8_t* stored = sideways.At(x, 4 + y);
+            const uint32_t colour =
+                uint32_t(stored[0]) << 16 | uint32_t(stored[1]) << 8 | stored[2];
+            EXPECT_TRUE(Near(texels.At(x, y), colour, 40)) << "at " << x << ", " << y;
+        }
+    }
     EXPECT_TRUE(capturedMessages.empty());
 }
 

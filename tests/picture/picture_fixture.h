@@ -67,9 +67,10 @@ inline std::string TiffWithOrientation(int32_t value) {
 enum class Ink { Rgb, AdobeCmyk, PlainCmyk, Ycck };
 
 // A JPEG of the picture at quality 100, with an EXIF segment when exif is
-// above 0. The inks, for CMYK and YCCK, as each kind of writer stores them.
-inline std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif,
-                             Ink ink = Ink::Rgb) {
+// above 0 and the ICC profile given. The inks, for CMYK and YCCK, as each kind of writer stores
+// them.
+inline std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif, Ink ink = Ink::Rgb,
+                             const std::string& profile = "") {
     FILE* file = std::fopen(path.c_str(), "wb");
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -90,6 +91,9 @@ inline std::string WriteJpeg(const std::string& path, Rgb picture, int32_t exif,
     if (ink == Ink::PlainCmyk)
         info.write_Adobe_marker = FALSE;
     jpeg_start_compress(&info, TRUE);
+    if (!profile.empty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(profile.data()),
+                               unsigned(profile.size()));
     if (exif > 0) {
         const std::string app1 = std::string("Exif\0\0", 6) + TiffWithOrientation(exif);
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.data()),

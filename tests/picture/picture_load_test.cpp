@@ -5,6 +5,7 @@
 #include "picture/picture_load.h"
 
 #include "core/memory.h"
+#include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 #include "tests/picture/picture_fixture.h"
 
@@ -22,19 +23,31 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// A shell whose reader gives a 6 x 4 picture of one colour for a file named
-// "*.other" and refuses every other, and whose window allows windowLimit.
+// A shell whose reader gives, for a file named "*.other", a 6 x 4 picture
+// of 0x123456 with its first and last columns red, and for "big.other" a
+// grey one of 6144 x 6144; it refuses every other file. Its window allows
+// windowLimit.
 std::string otherPath;
 int32_t windowLimit = 0;
-void ReadOther(const char* path, FILE*, DecodedPicture& picture) {
+void ReadOther(const char* path, PictureKind, FILE*, DecodedPicture& picture) {
     otherPath = path;
     if (std::strstr(path, ".other") == nullptr) {
         std::snprintf(picture.reason, sizeof picture.reason, "no reader of the shell's takes it");
         return;
     }
+    if (std::strstr(path, "big.other") != nullptr) {
+        const size_t size = BlockRowSize(6144) * 6144;
+        picture.block = static_cast<uint8_t*>(AllocateMemory(size));
+        std::memset(picture.block, 0x80, size);
+        picture.width = picture.height = 6144;
+        return;
+    }
     uint8_t rgba[6 * 4 * 4];
-    for (size_t i = 0; i < sizeof rgba; i += 4)
-        rgba[i] = 0x12, rgba[i + 1] = 0x34, rgba[i + 2] = 0x56, rgba[i + 3] = 0xFF;
+    for (size_t i = 0; i < sizeof rgba; i += 4) {
+        const bool edge = i / 4 % 6 == 0 || i / 4 % 6 == 5;
+        rgba[i] = edge ? 0xFF : 0x12, rgba[i + 1] = edge ? 0 : 0x34;
+        rgba[i + 2] = edge ? 0 : 0x56, rgba[i + 3] = 0xFF;
+    }
     picture.block = BlockFromRgba(rgba, 6, 4);
     picture.width = 6;
     picture.height = 4;
@@ -63,9 +76,8 @@ class PreparePictureTest : public PictureFolderTest {
     }
 };
 
-// A 24-bit BMP header for width x height, with padded rows of zeros behind
-// it when pixels is set.
-std::string Bmp(int32_t width, int32_t height, uint16_t bits, bool pixels = false) {
+// A 24-bit BMP header for width x height, without pixels behind it.
+std::string Bmp(int32_t width, int32_t height, uint16_t bits) {
     std::string b = "BM";
     auto put = [&b](uint32_t value, int count) {
         for (int i = 0; i < count; ++i)
@@ -76,8 +88,6 @@ std::string Bmp(int32_t width, int32_t height, uint16_t bits, bool pixels = fals
     put(1, 2), put(bits, 2);
     for (int i = 0; i < 6; ++i)
         put(0, 4);
-    if (pixels)
-        b.append(static_cast<size_t>((3 * width + 3) / 4 * 4 * height), '\0');
     return b;
 }
 
@@ -131,30 +141,35 @@ TEST_F(PreparePictureTest, AShortBmpStillShowsWithTheReadersMessage) {
 }
 
 TEST_F(PreparePictureTest, TheShellsReaderGivesWhatTheProgramDoesNotDecode) {
-    // Not BMP, PNG or JPEG by its first bytes: the shell's, at the nearer
-    // powers of two (6 to 8).
+    // No format the probe knows by its first bytes: the shell's. Its middle
+    // square, 4 x 4, without the red columns at either end.
     Texels texels;
-    Prepare(Write("picture.other", "GIF89a, or any other format"), testShell, texels);
-    ASSERT_EQ(texels.width, 8);
+    Prepare(Write("picture.other", "Any other format"), testShell, texels);
+    ASSERT_EQ(texels.width, 4);
     ASSERT_EQ(texels.height, 4);
-    EXPECT_TRUE(Near(texels.At(7, 3), 0x123456, 0));
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_TRUE(Near(texels.At(x, y), 0x123456, 0)) << "at " << x << ", " << y;
     EXPECT_TRUE(capturedMessages.empty());
 }
 
 TEST_F(PreparePictureTest, ThePictureIsKeptWithinTheLimitsBeforeAndAfterTheWindow) {
-    // 7000 pixels wide is nearer 8192 than 4096: before any window no more
-    // than 4096 are kept, and then no more than the window allows.
-    const std::string wide = Write("wide.bmp", Bmp(7000, 2, 24, true));
-    struct Case {
-        int32_t windowLimit, width;
-    };
-    for (Case c : {Case{0, 4096}, Case{16384, 4096}, Case{1024, 1024}, Case{1, 1}}) {
-        SCOPED_TRACE(c.windowLimit);
-        windowLimit = c.windowLimit;
+    // 6144 is nearer 8192 than 4096: before any window no more than 4096
+    // are kept, though the window would take more. (Some 0.5 s under
+    // AddressSanitizer: the least picture that shows it.)
+    windowLimit = 16384;
+    Texels big;
+    Prepare(Write("big.other", "any"), testShell, big);
+    EXPECT_EQ(big.width, 4096);
+    EXPECT_EQ(big.height, 4096);
+    // Then no more than the window allows.
+    for (const int32_t limit : {0, 2, 1}) {
+        SCOPED_TRACE(limit);
+        windowLimit = limit;
         Texels texels;
-        Prepare(wide, testShell, texels);
-        EXPECT_EQ(texels.width, c.width);
-        EXPECT_EQ(texels.height, c.windowLimit == 1 ? 1 : 2);
+        Prepare(Write("picture.other", "any"), testShell, texels);
+        EXPECT_EQ(texels.width, limit == 0 ? 4 : limit);
+        EXPECT_EQ(texels.height, limit == 0 ? 4 : limit);
     }
 }
 

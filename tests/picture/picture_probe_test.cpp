@@ -87,6 +87,50 @@ Bytes Frame(uint8_t marker, uint16_t width, uint16_t height) {
 const Bytes App0 = Segment(0xE0, {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
 const Bytes Tables = Segment(0xC4, Bytes(28, 0));
 
+// RIFF, its size, WEBP, then one chunk: its type, its size, its body.
+Bytes Webp(const char* type, Bytes body) {
+    Bytes b{'R', 'I', 'F', 'F'};
+    Little(b, static_cast<uint32_t>(12 + body.size()), 4);
+    b.insert(b.end(), {'W', 'E', 'B', 'P', uint8_t(type[0]), uint8_t(type[1]), uint8_t(type[2]),
+                       uint8_t(type[3])});
+    Little(b, static_cast<uint32_t>(body.size()), 4);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+// The extended format's canvas: flags, 3 reserved bytes, each side less
+// one in 24 bits.
+Bytes WebpCanvas(uint32_t width, uint32_t height) {
+    Bytes body{0x10, 0, 0, 0};
+    Little(body, width - 1, 3);
+    Little(body, height - 1, 3);
+    return Webp("VP8X", body);
+}
+// Lossless: the signature byte, then 14 bits each of width and height less
+// one, alpha and version bits.
+Bytes WebpLossless(uint32_t width, uint32_t height) {
+    Bytes body{0x2F};
+    Little(body, (width - 1) | (height - 1) << 14, 4);
+    return Webp("VP8L", body);
+}
+// Lossy: a key frame's 3-byte tag, the start code, 14-bit width and height
+// (the top 2 bits a scale, set here to show it is left out).
+Bytes WebpLossy(uint16_t width, uint16_t height) {
+    Bytes body{0x10, 0x02, 0x00, 0x9D, 0x01, 0x2A};
+    Little(body, width | 0x4000u, 2);
+    Little(body, height | 0x8000u, 2);
+    return Webp("VP8 ", body);
+}
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+// PCX: manufacturer, version, encoding, bits, then xmin, ymin, xmax, ymax.
+Bytes Pcx(uint16_t xmin, uint16_t ymin, uint16_t xmax, uint16_t ymax) {
+    Bytes b{0x0A, 5, 1, 8};
+    for (uint16_t value : {xmin, ymin, xmax, ymax})
+        Little(b, value, 2);
+    return b;
+}
+
 struct ProbeRow {
     const char* name;
     Bytes bytes;
@@ -134,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"png", Png(1024, 768), PictureKind::Png, true, 1024, 768},
         ProbeRow{"pngHuge", Png(70000, 70000), PictureKind::Png, true, 70000, 70000},
         ProbeRow{"pngCut", Cut(Png(1, 1), 20), PictureKind::Png, false, 0, 0},
+        ProbeRow{"pngSentAsText", Bytes{0x89, 'P', 'N', 'G', '\n', 0x1A, '\n', 0, 0, 0},
+                 PictureKind::Png, false, 0, 0},
         ProbeRow{"jpegFrameFirst", Jpeg({Frame(0xC0, 320, 200)}), PictureKind::Jpeg, true, 320,
                  200},
         ProbeRow{"jpegBehindMetadataAndTables", Jpeg({App0, Tables, Frame(0xC2, 4000, 3000)}),
@@ -145,9 +191,46 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 0, 0},
         ProbeRow{"jpegCut", Cut(Jpeg({App0, Frame(0xC0, 320, 200)}), 26), PictureKind::Jpeg, false,
                  0, 0},
-        ProbeRow{"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, PictureKind::Unknown,
+        ProbeRow{"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0x2C, 1, 0xC8, 0}, PictureKind::Gif,
+                 true, 300, 200},
+        ProbeRow{"gif87Huge", Bytes{'G', 'I', 'F', '8', '7', 'a', 0xFF, 0xFF, 0xFF, 0xFF},
+                 PictureKind::Gif, true, 65535, 65535},
+        ProbeRow{"gifCut", Bytes{'G', 'I', 'F', '8', '9', 'a', 1}, PictureKind::Gif, false, 0, 0},
+        ProbeRow{"webpCanvas", WebpCanvas(16384, 3), PictureKind::Webp, true, 16384, 3},
+        ProbeRow{"webpLossless", WebpLossless(16384, 9), PictureKind::Webp, true, 16384, 9},
+        ProbeRow{"webpLossy", WebpLossy(16383, 7), PictureKind::Webp, true, 16383, 7},
+        ProbeRow{"webpCut", Cut(WebpLossy(5, 7), 24), PictureKind::Webp, false, 0, 0},
+        ProbeRow{"tiffIntel", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0}, PictureKind::Tiff, false, 0, 0},
+        ProbeRow{"tiffMotorola", Bytes{'M', 'M', 0, 42, 0, 0, 0, 8}, PictureKind::Tiff, false, 0,
+                 0},
+        ProbeRow{"bigTiff", Bytes{'I', 'I', 43, 0, 8, 0, 0, 0}, PictureKind::Tiff, false, 0, 0},
+        ProbeRow{"ppmWithComment", Text("P6\n# made by hand\n 640\t480\n255\n"), PictureKind::Pnm,
+                 true, 640, 480},
+        ProbeRow{"pbmHuge", Text("P1 99999999999999 2 "), PictureKind::Pnm, true, 9999999999, 2},
+        ProbeRow{"pgmCut", Text("P5 64"), PictureKind::Pnm, false, 0, 0},
+        ProbeRow{"pcx", Pcx(10, 20, 329, 219), PictureKind::Pcx, true, 320, 200},
+        ProbeRow{"svg", Text("<?xml version=\"1.0\"?>\n<svg width=\"9\"/>"), PictureKind::Svg,
                  false, 0, 0},
+        ProbeRow{"svgWithMark", Text("\xEF\xBB\xBF  <svg/>"), PictureKind::Svg, false, 0, 0},
+        ProbeRow{"xmlNotSvg", Text("<?xml version=\"1.0\"?><html/>"), PictureKind::Unknown, false,
+                 0, 0},
         ProbeRow{"oneByte", Bytes{'B'}, PictureKind::Unknown, false, 0, 0}),
     [](const ::testing::TestParamInfo<ProbeRow>& row) { return std::string(row.param.name); });
+
+TEST(ProbeTgaTest, ATgaIsKnownByItsNameAndSizedByItsHeader) {
+    for (const char* name : {"a.tga", "B.TGA", "c.Tga"})
+        EXPECT_TRUE(NamedTga(name)) << name;
+    for (const char* name : {"tga", "a.tgab", "a.tg", ""})
+        EXPECT_FALSE(NamedTga(name)) << name;
+    // The 18-byte header: width and height at 12 and 14, little-endian.
+    Bytes header(18, 0);
+    header[2] = 2, header[12] = 0x40, header[13] = 0x01, header[14] = 0xF0, header[15] = 0;
+    const PictureProbe probe = ProbeTga(header.data(), header.size());
+    EXPECT_EQ(probe.kind, PictureKind::Tga);
+    ASSERT_TRUE(probe.sizeKnown);
+    EXPECT_EQ(probe.width, 320);
+    EXPECT_EQ(probe.height, 240);
+    EXPECT_FALSE(ProbeTga(header.data(), 17).sizeKnown);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -53,10 +54,47 @@ TEST(RgbaPicture, TurnsRowsOverDropsAlphaAndPadsRows) {
     ReleaseMemory(block);
 }
 
+TEST(RgbaPicture, CopiedOrInPlaceEachPixelLandsWhereTheRowsTurnedOverPutIt) {
+    // Odd and even heights (a middle row that stays), rows whose padding is
+    // 0 to 3 bytes, one pixel, one row, one column.
+    const int32_t sizes[][2] = {{1, 1}, {1, 5}, {5, 1},  {2, 3}, {3, 2},
+                                {4, 4}, {7, 3}, {13, 9}, {6, 7}};
+    for (const auto& size : sizes) {
+        const int32_t width = size[0], height = size[1];
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const size_t count = 4 * static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::vector<uint8_t> rgba(count);
+        for (size_t i = 0; i < count; ++i)
+            rgba[i] = static_cast<uint8_t>(i * 7 + 1);
+        // The model: pixel (x, y from the top) to row height - 1 - y, its
+        // alpha dropped, each row padded to 4 bytes with zeros.
+        const size_t rowSize = (3 * static_cast<size_t>(width) + 3) / 4 * 4;
+        std::vector<uint8_t> expected(rowSize * static_cast<size_t>(height), 0);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                for (size_t c = 0; c < 3; ++c)
+                    expected[static_cast<size_t>(height - 1 - y) * rowSize +
+                             3 * static_cast<size_t>(x) + c] =
+                        rgba[4 * (static_cast<size_t>(y) * width + x) + c];
+        uint8_t* copied = BlockFromRgba(rgba.data(), width, height);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(copied, copied + expected.size()), expected) << "copied";
+        ReleaseMemory(copied);
+        auto* own = static_cast<uint8_t*>(AllocateMemory(count));
+        std::copy(rgba.begin(), rgba.end(), own);
+        uint8_t* inPlace = BlockInPlaceOfRgba(own, width, height);
+        ASSERT_EQ(inPlace, own);
+        EXPECT_EQ(std::vector<uint8_t>(inPlace, inPlace + expected.size()), expected) << "in place";
+        ReleaseMemory(inPlace);
+    }
+}
+
 TEST(RgbaPicture, RefusesASizeBeyondTheCapWithoutReadingAPixel) {
     // No pixels behind the pointer: a refusal must come before any read.
     EXPECT_EQ(BlockFromRgba(nullptr, 8192, 10923), nullptr);
     EXPECT_EQ(BlockFromRgba(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(BlockInPlaceOfRgba(nullptr, 8192, 10923), nullptr);
+    EXPECT_EQ(BlockInPlaceOfRgba(nullptr, 0, 5), nullptr);
 }
 
 } // namespace

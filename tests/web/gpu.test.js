@@ -1,8 +1,9 @@
-// The page on GPUs other than this machine's: a picture with a side longer
+// The page on GPUs other than this machine's: of every picture its middle
+// square becomes the texture, in its proportions, and where that is longer
 // than the context's MAX_TEXTURE_SIZE, or than the drawing buffer's cap of
-// 4096, is scaled down to it before it becomes a texture, whether the
-// program's reader or the browser decoded it; a photo of 48 megapixels
-// leaves the module's memory small; a texture the GPU refuses is said and
+// 4096, it is scaled down to it first, whether the program's reader or the
+// browser decoded it; a photo of 3:2 shows its disc round; a photo of 48
+// megapixels leaves the module's memory small; a texture the GPU refuses is said and
 // never taken for loaded; shaders the driver refuses are said, with the
 // driver's log, and the demo stops.
 'use strict';
@@ -11,6 +12,7 @@ const assert = require('node:assert/strict');
 const web = require('./support.js');
 // Failures with the page's console (support.js).
 const { describe, it, before, after } = web.testing;
+const { checkFrames } = require('./picture_model.js');
 
 // The drawing buffer's cap (canvas_fit.js's MaxBufferSide), beyond which no
 // screen shows more of the square.
@@ -115,8 +117,8 @@ after(async () => {
 describe('a GPU that takes textures of 2048 on a side at most', () => {
   let server, page, problems;
   before(async () => {
-    // The picture the page starts with wider than the limit, for the reader.
-    server = await web.servePage({ 'background.png': quadrantBmp(web.quadrantColours, 3000, 750) });
+    // The picture the page starts with larger than the limit, for the reader.
+    server = await web.servePage({ 'background.png': quadrantBmp(web.quadrantColours, 3000, 2100) });
     ({ page, problems } = await web.openPage(browser, server.url, {
       beforeLoad: `(${watchTextures})(${SmallLimit})`,
     }));
@@ -127,17 +129,17 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
     await server?.close();
   });
 
-  it('gets the page\'s picture of 3000 x 750 as 2048 x 512, shown whole', async () => {
-    assert.deepEqual(await textureSizes(page), [[2048, 512]]);
+  it('gets the page\'s picture of 3000 x 2100 as its middle square at 2048 x 2048', async () => {
+    assert.deepEqual(await textureSizes(page), [[2048, 2048]]);
     await showsPicture(page, web.quadrantColours);
   });
 
-  it('gets a panorama of 12000 x 3000 as 2048 x 512, shown whole', async () => {
+  it('gets a panorama of 12000 x 3000 as its middle square at 2048 x 2048', async () => {
     // The page's own picture's texture is the test before's to see.
     await textureSizes(page);
     await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
     assert.equal(await dropOutcome(page), 'loaded');
-    assert.deepEqual(await textureSizes(page), [[2048, 512]]);
+    assert.deepEqual(await textureSizes(page), [[2048, 2048]]);
     await showsPicture(page, panoramaColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   });
@@ -176,7 +178,8 @@ describe('a GPU lost, then given back by the browser with a smaller limit', () =
   }));
 
   it('says the GPU is gone while it is, and claims no frame rate', async () => {
-    assert.deepEqual(await textureSizes(page), [[1024, 512]]);
+    // The middle square of 1024 x 512.
+    assert.deepEqual(await textureSizes(page), [[512, 512]]);
     await page.evaluate(() => {
       window.textureLimit = 256;
       const canvas = document.getElementById('canvas');
@@ -199,8 +202,8 @@ describe('a GPU lost, then given back by the browser with a smaller limit', () =
     await page.evaluate(() => window.loseContext.restoreContext());
     await page.waitForFunction(() => /given the GPU back/.test(document.getElementById('status').textContent));
     await web.waitForFrames(page, 3);
-    // 1024 x 512 within 256 on a side, the ratio kept.
-    assert.deepEqual(await textureSizes(page), [[256, 128]]);
+    // Its middle square within 256 on a side.
+    assert.deepEqual(await textureSizes(page), [[256, 256]]);
     const back = await shown();
     assert.match(back.status, /^The browser has given the GPU back\. Stop or Escape stops the demo\.$/);
     assert.equal(back.canvas, 'visible');
@@ -226,25 +229,79 @@ describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
     await server?.close();
   });
 
-  it(`gets a panorama of 12000 x 3000 as ${BufferCap} x ${BufferCap / 4}, whatever more the GPU takes`, async () => {
+  it('gets a panorama of 12000 x 3000 as its middle square, 3000 x 3000, under the cap', async () => {
+    await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
+    assert.equal(await dropOutcome(page), 'loaded');
+    assert.deepEqual(await textureSizes(page), [[3000, 3000]]);
+    await showsPicture(page, panoramaColours);
+  });
+
+  // A photo of 3:2 with a disc in its middle, of 0.35 times its height: as
+  // its middle square, the disc is round, of 0.7 times the square's half
+  // side, wherever the silhouette shows it (the photo stretched to the
+  // square would make it an ellipse 0.47 across). Through the reader (a BMP)
+  // and through the browser (a PNG).
+  const disc = { background: [0, 128, 255], disc: [255, 128, 0] };
+  const discAt = (u, v, margin) => {
+    const reach = Math.hypot(u, v);
+    if (Math.abs(reach - 0.7) <= margin + 0.02) return null;
+    return reach < 0.7 ? ['disc', disc.disc] : ['background', disc.background];
+  };
+  const discPhotos = [
+    {
+      name: 'a BMP the reader reads',
+      drop: async (p) => {
+        await p.evaluate(() => { delete document.body.dataset.dropped; });
+        await web.dropFile(p, 'disc.bmp', web.makeBmp(600, 400, (x, y) =>
+          (Math.hypot(x + 0.5 - 300, y + 0.5 - 200) < 140 ? disc.disc : disc.background)));
+      },
+    },
+    {
+      name: 'a PNG the browser decodes',
+      drop: (p) => p.evaluate(async (colours) => {
+        delete document.body.dataset.dropped;
+        const canvas = new OffscreenCanvas(600, 400);
+        const context = canvas.getContext('2d');
+        context.fillStyle = `rgb(${colours.background.join(',')})`;
+        context.fillRect(0, 0, 600, 400);
+        context.fillStyle = `rgb(${colours.disc.join(',')})`;
+        context.beginPath();
+        context.arc(300, 200, 140, 0, 2 * Math.PI);
+        context.fill();
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([await canvas.convertToBlob({ type: 'image/png' })], 'disc.png',
+          { type: 'image/png' }));
+        const target = document.getElementById('canvas');
+        for (const kind of ['dragenter', 'dragover', 'drop'])
+          target.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, disc),
+    },
+  ];
+  for (const photo of discPhotos) {
+    it(`a photo of 3:2, ${photo.name}: its middle square, the disc round`, async () => {
+      await photo.drop(page);
+      assert.equal(await dropOutcome(page), 'loaded');
+      assert.deepEqual(await textureSizes(page), [[400, 400]]);
+      const result = checkFrames(await web.framesOverTime(page, 3), discAt);
+      assert.equal(result.outsideLit, 0, 'lit pixels outside the central square');
+      assert.equal(result.wrong, 0, `pixels of another colour, first ${JSON.stringify(result.firstWrong)}`);
+      for (const name of ['disc', 'background'])
+        assert.ok((result.seen[name] || 0) > 200, `the ${name} showed ${result.seen[name] || 0} pixels`);
+    });
+  }
+
+  it(`leaves the module at most 128 MiB after a photo of 8000 x 6000 (48 megapixels), its middle square at the cap, ${BufferCap}, whatever more the GPU takes`, async () => {
     const limit = await page.evaluate(() => {
       const context = document.getElementById('canvas').getContext('webgl2');
       return context.getParameter(context.MAX_TEXTURE_SIZE);
     });
     assert.ok(limit >= BufferCap, `this GPU takes ${limit}, less than the cap this test is about`);
-    await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
-    assert.equal(await dropOutcome(page), 'loaded');
-    assert.deepEqual(await textureSizes(page), [[BufferCap, BufferCap / 4]]);
-    await showsPicture(page, panoramaColours);
-  });
-
-  it('leaves the module at most 128 MiB after a photo of 8000 x 6000 (48 megapixels)', async () => {
     const before = await page.evaluate(() => Module.HEAPU8.buffer.byteLength);
     await dropMadePicture(page, photoColours, 8000, 6000, 'image/jpeg');
     assert.equal(await dropOutcome(page), 'loaded');
     const memory = await page.evaluate(() => Module.HEAPU8.buffer.byteLength);
     assert.ok(memory <= 128 * 1048576, `the module grew from ${before / 1048576} to ${memory / 1048576} MiB`);
-    assert.deepEqual(await textureSizes(page), [[BufferCap, 3072]]);
+    assert.deepEqual(await textureSizes(page), [[BufferCap, BufferCap]]);
     await showsPicture(page, photoColours);
   });
 
@@ -266,7 +323,8 @@ describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
       const shown = await web.nextMessage(page);
       await page.evaluate(() => { window.refuseTextures = false; });
       assert.equal(shown.caption, 'Picture');
-      assert.match(shown.text, /^Unable to make a texture of 96 x 48 pixels: GL error 0x0501$/);
+      // Its middle square, the texture asked for.
+      assert.match(shown.text, /^Unable to make a texture of 48 x 48 pixels: GL error 0x0501$/);
       assert.equal(await dropOutcome(page), 'refused');
       await web.dismissMessage(page);
       assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');

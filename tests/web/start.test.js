@@ -17,8 +17,11 @@ const { describe, it } = web.testing;
 // textures and shaders (1.1 KiB more), and the page showed its progress
 // while it loads and decoded its own picture (0.8 KiB more), then said in
 // plain words which file failed to load and why, and asked for it again on
-// Start again (0.9 KiB more).
-const WeightBudget = 35 * 1024;
+// Start again (0.9 KiB more), and pictures kept their proportions, cut to
+// their middle square by the one scaler the native program shares and
+// handed over without a second copy (0.2 KiB more; the scaler the page had
+// before weighed 0.3 KiB).
+const WeightBudget = 35.25 * 1024;
 
 // Installed before the page's scripts: every WebGL 2 context a canvas hands
 // out, told apart, and every extension asked of one.

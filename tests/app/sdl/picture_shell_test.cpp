@@ -1,6 +1,8 @@
-// What the SDL shell lends the picture load: SDL2_image for the formats the
-// program does not decode itself (8-bit BMPs, TGA by its name, TIFF with
-// libtiff's messages in lines of ours), beside the program's own decoders.
+// What the SDL shell lends the picture load: SDL2_image for the few formats
+// the program does not decode itself (8-bit BMPs, TGA by its name), nothing
+// for a file of no format it reads, and the screen's limit once the window
+// is open; beside the program's own decoders (a TIFF's refusal in libtiff's
+// words, in our line alone).
 #include "app/sdl/picture_shell.h"
 
 #include "tests/app/sdl/message_text.h"
@@ -70,14 +72,14 @@ TEST_F(SdlPictureShellTest, OtherFormatsArriveUprightInTheirColours) {
         SCOPED_TRACE(name);
         Texels texels;
         Prepare(Path(name), sdlPictureShell, texels);
-        // At the nearer powers of two, as the texture is made (6 to 8); the
-        // corners keep their quadrant's colour.
-        ASSERT_EQ(texels.width, 8);
+        // Its middle 4 x 4, as the texture is made; the corners keep their
+        // quadrant's colour.
+        ASSERT_EQ(texels.width, 4);
         ASSERT_EQ(texels.height, 4);
         EXPECT_TRUE(Near(texels.At(0, 0), 0xFF0000, 0)) << "top left";
-        EXPECT_TRUE(Near(texels.At(7, 0), 0x00FF00, 0)) << "top right";
+        EXPECT_TRUE(Near(texels.At(3, 0), 0x00FF00, 0)) << "top right";
         EXPECT_TRUE(Near(texels.At(0, 3), 0x0000FF, 0)) << "bottom left";
-        EXPECT_TRUE(Near(texels.At(7, 3), 0xFFFF00, 0)) << "bottom right";
+        EXPECT_TRUE(Near(texels.At(3, 3), 0xFFFF00, 0)) << "bottom right";
     }
     EXPECT_TRUE(capturedMessages.empty());
 }
@@ -90,20 +92,32 @@ TEST_F(SdlPictureShellTest, TgaIsReadByItsNameInAnyCase) {
                          << name << (topFirst ? ", top" : ", bottom") << " row first");
             Texels texels;
             Prepare(WriteTga(Path(name), upright, topFirst), sdlPictureShell, texels);
-            ASSERT_EQ(texels.width, 16);
+            // Its middle 8 x 8.
+            ASSERT_EQ(texels.width, 8);
             ASSERT_EQ(texels.height, 8);
-            EXPECT_TRUE(Near(texels.At(3, 1), quadrantColours[0], 0)) << "top left";
-            EXPECT_TRUE(Near(texels.At(12, 6), quadrantColours[3], 0)) << "bottom right";
+            EXPECT_TRUE(Near(texels.At(1, 1), quadrantColours[0], 0)) << "top left";
+            EXPECT_TRUE(Near(texels.At(6, 6), quadrantColours[3], 0)) << "bottom right";
         }
     }
 }
 
 TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
-    // Text: SDL_image's reason. A TIFF header whose first directory lies past
-    // the end of the file: libtiff's, and nothing on standard error.
+    // Text: no format the program reads, and SDL_image never asked to guess
+    // one. An 8-bit BMP header and nothing behind it: SDL_image's reason. A
+    // TIFF header whose first directory lies past the end of the file:
+    // libtiff's, and nothing on standard error.
     std::ofstream(Path("text.bmp"), std::ios::binary)
         << "This is a text file, not a picture at all.\n";
-    EXPECT_THAT(Refusal(Path("text.bmp")),
+    EXPECT_EQ(Refusal(Path("text.bmp")), "not a picture the program can read (none of BMP, PNG, "
+                                         "JPEG, GIF, TIFF, WebP, PNM, PCX or TGA)");
+    std::ofstream(Path("short8.bmp"), std::ios::binary) << [] {
+        std::string b = "BM";
+        for (uint32_t v : {54u, 0u, 54u, 40u, 4u, 4u})
+            for (int i = 0; i < 4; ++i)
+                b.push_back(char(v >> 8 * i));
+        return b + std::string{1, 0, 8, 0} + std::string(24, '\0');
+    }();
+    EXPECT_THAT(Refusal(Path("short8.bmp")),
                 StartsWith("not a picture the program can read (SDL_image: "));
     std::ofstream(Path("cut.tif"), std::ios::binary) << std::string{'I', 'I', 42, 0, 0, 0x10, 0, 0};
     std::string reason;
@@ -111,9 +125,9 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
         StandardErrorOf([&] { reason = Refusal(Path("cut.tif")); });
     EXPECT_THAT(reason, StartsWith("not a picture the program can read (libtiff: "));
     EXPECT_TRUE(lines.empty()) << lines[0];
-    // A PNG whose signature lost its CR (sent as text): not ours by its
-    // signature, and SDL2_image's libpng says why on its own. Its words are
-    // the reason; none reaches standard error.
+    // A PNG whose signature lost its CR (sent as text): libpng's, by the
+    // signature's first half, whose words through our handler are the
+    // reason; none reaches standard error.
     Rgb picture;
     picture.width = 4, picture.height = 4;
     picture.pixels.assign(3 * 16, 0x80);
@@ -123,10 +137,32 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
     std::ofstream(Path("ascii.png"), std::ios::binary) << png.substr(0, 4) << png.substr(5);
     const std::vector<std::string> pngLines =
         StandardErrorOf([&] { reason = Refusal(Path("ascii.png")); });
-    EXPECT_EQ(reason, "not a picture the program can read (libpng error: PNG file corrupted by "
+    EXPECT_EQ(reason, "not a picture the program can read (libpng: PNG file corrupted by "
                       "ASCII conversion)");
     EXPECT_TRUE(pngLines.empty()) << pngLines[0];
     EXPECT_TRUE(capturedMessages.empty());
+}
+
+TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen) {
+    // The dummy driver's one screen is 1024 x 768: a texture of at most the
+    // power of two at least its larger side, 1024, where no GL is current to
+    // say less. Before the window opens, 4096 at most; so a 2048 x 2048
+    // picture comes out at 1024 x 1024 with the video started, whole without.
+    Rgb picture;
+    picture.width = 2048, picture.height = 2048;
+    picture.pixels.assign(3 * size_t(2048) * 2048, 0x40);
+    const std::string path = WritePng(Path("wide.png"), picture, 0);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Texels shown;
+    Prepare(path, sdlPictureShell, shown);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(shown.width, 1024);
+    EXPECT_EQ(shown.height, 1024);
+    Texels unbounded;
+    Prepare(path, sdlPictureShell, unbounded);
+    EXPECT_EQ(unbounded.width, 2048);
+    EXPECT_EQ(unbounded.height, 2048);
 }
 
 } // namespace

@@ -108,9 +108,9 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
         {"dropped.bmp", QuarterBmp(40, 24, OtherQuarters), true, 24, nullptr},
         // Rows of 90 bytes, padded to 92 as the reader hands them out.
         {"tall.bmp", QuarterBmp(30, 90, OtherQuarters), true, 30, nullptr},
-        // Wider than the drawing buffer's 4096: shown scaled to 4096 x 66, its
-        // quarters meeting in the middle still.
-        {"wide.bmp", QuarterBmp(5000, 80, OtherQuarters), true, 66, nullptr},
+        // Wider than the drawing buffer's 4096: its middle 80 x 80 shown,
+        // its quarters meeting in the middle still.
+        {"wide.bmp", QuarterBmp(5000, 80, OtherQuarters), true, 80, nullptr},
         // Short pixel data: the reader says so and still hands out the block.
         {"short.bmp", Truncated(QuarterBmp(64, 64, OtherQuarters), 64 * 3 * 8), true, 64,
          "Error reading bitmap data"},
@@ -149,6 +149,37 @@ TEST_F(WebGlPictureTest, DroppedFileReplacesThePictureOnlyWhenTheReaderHandsOutP
             EXPECT_EQ(0, shown.other);
             EXPECT_EQ(0, shown.neither) << shown.square;
         }
+        EXPECT_EQ(1, HeldBlocks());
+    }
+}
+
+// A picture of 96 x 64 (or 64 x 96, tall) whose middle square holds the
+// other quarters and whose ends, 16 pixels each, are white: shown in its
+// proportions, the square holds the quarters alone; stretched, the white
+// would show at its sides.
+std::vector<uint8_t> FramedQuarters(bool tall) {
+    const std::vector<uint8_t> middle = QuarterBmp(64, 64, OtherQuarters);
+    const int width = tall ? 64 : 96, height = tall ? 96 : 64;
+    const size_t rowSize = PaddedRow(static_cast<size_t>(width) * 3);
+    std::vector<uint8_t> body(rowSize * static_cast<size_t>(height), 0xFF);
+    const size_t middleOffset = middle.size() - 64 * 64 * 3; // rows of 192 bytes, unpadded
+    for (int y = 0; y < 64; ++y)
+        std::memcpy(&body[static_cast<size_t>(tall ? y + 16 : y) * rowSize + (tall ? 0 : 16 * 3)],
+                    &middle[middleOffset + static_cast<size_t>(y) * 64 * 3], 64 * 3);
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    return MakeBmp(header, body);
+}
+
+TEST_F(WebGlPictureTest, APictureKeepsItsProportionsAsItsMiddleSquare) {
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "64 x 96" : "96 x 64");
+        disk.add("framed.bmp", FramedQuarters(tall));
+        ASSERT_TRUE(ReplaceWebGlPicture("framed.bmp"));
+        const Shown shown = ShownPicture(64);
+        EXPECT_GT(shown.other, 0);
+        EXPECT_EQ(0, shown.neither) << shown.square;
         EXPECT_EQ(1, HeldBlocks());
     }
 }

@@ -1,0 +1,59 @@
+# shellcheck shell=bash
+# Runs one libFuzzer target of the fuzz preset for a given time and prints
+# executions, coverage and findings; sourced by tools/fuzz-bmp.sh and
+# tools/fuzz-picture.sh, from the repository's top folder.
+#
+#   fuzz_target TARGET SECONDS JOBS "OPTIONS..." SEED-FOLDER...
+# OPTIONS are libFuzzer's, beyond the time, the timeout, the memory limit and
+# where findings go. Returns 1 when something was found, 2 when the build
+# failed.
+fuzz_target() {
+  local target=$1 seconds=$2 jobs=$3 extra=$4
+  shift 4
+  local build=build/fuzz
+  mkdir -p build
+  echo "== building the fuzz target $target in $build"
+  bash tools/build.sh fuzz >"$build.build.log" 2>&1 || { cat "$build.build.log" >&2; return 2; }
+  local fuzzer=$build/fuzz/$target
+  # The corpus grows from run to run; findings land beside it.
+  local corpus=$build/fuzz/corpus-$target artifacts=$build/fuzz/findings-$target
+  mkdir -p "$corpus" "$artifacts"
+  local before log=$build/fuzz/last-run-$target.log
+  before=$(find "$artifacts" -type f | wc -l)
+
+  echo "== fuzzing $target for $seconds s with $jobs job(s), seeds: $*"
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$artifacts/")
+  # shellcheck disable=SC2206 # the options are words
+  options+=($extra)
+  if [ "$jobs" -gt 1 ]; then
+    options+=(-fork="$jobs" -ignore_crashes=0)
+  fi
+  "$fuzzer" "${options[@]}" "$corpus" "$@" >"$log" 2>&1
+  local status=$?
+
+  # Plain runs end on "DONE" and the final stats, fork mode on its job lines.
+  local executions coverage after found
+  executions=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1)
+  if [ -z "$executions" ]; then
+    executions=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | sort -n | tail -1)
+  fi
+  coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+  after=$(find "$artifacts" -type f | wc -l)
+  found=$((after - before))
+
+  echo "executions: ${executions:-0}"
+  echo "coverage:   ${coverage:-none reported} (edges, features)"
+  echo "corpus:     $(find "$corpus" -type f | wc -l) inputs"
+  echo "findings:   $found new (in $artifacts)"
+  if [ "$found" -gt 0 ] || grep -qE 'ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|INVARIANT BROKEN|runtime error|==[0-9]+== ERROR' "$log"; then
+    grep -E -A12 'ERROR:|INVARIANT BROKEN|runtime error' "$log" | head -60
+    return 1
+  fi
+  if [ $status -ne 0 ]; then
+    echo "the fuzzer ended with status $status; see $log" >&2
+    tail -20 "$log" >&2
+    return 1
+  fi
+  return 0
+}
