@@ -74,6 +74,22 @@ describe('the page in fullscreen', () => {
     const ring = getComputedStyle(element);
     return `${element.id || element.tagName}:${ring.outlineStyle !== 'none' && parseFloat(ring.outlineWidth) >= 2}`;
   });
+  // Where the tests below take up from, reached by each itself so that it
+  // passes alone: the page in fullscreen with the demo stopped, the focus on
+  // Start again. False where the browser has no fullscreen.
+  const fullscreenAndStopped = async () => {
+    if (!(await page.evaluate(() => document.fullscreenEnabled))) return false;
+    if (await inFullscreen(page) === null) {
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave fullscreen');
+    }
+    if (await page.evaluate(() => document.body.dataset.state) !== 'stopped') {
+      await page.tap('#stop');
+      await waitState(page, 'stopped');
+    }
+    await page.focus('#restart');
+    return true;
+  };
   before(async () => {
     server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     ({ page, problems } = await web.openPage(await plain(), server.url, { viewport: phone }));
@@ -96,7 +112,7 @@ describe('the page in fullscreen', () => {
   });
 
   it('takes Start again and Stop by keyboard, each with its ring, the focus never on the body', async (t) => {
-    if (!(await page.evaluate(() => document.fullscreenElement !== null))) return t.skip('not in fullscreen');
+    if (!(await fullscreenAndStopped())) return t.skip('no fullscreen in this browser');
     await page.focus('#canvas');
     await page.keyboard.press('Tab');
     assert.equal(await focused(page), 'restart:true');
@@ -112,7 +128,7 @@ describe('the page in fullscreen', () => {
   });
 
   it('leaves on Escape, the demo running on; the next Escape stops it', async (t) => {
-    if (!(await page.evaluate(() => document.fullscreenElement !== null))) return t.skip('not in fullscreen');
+    if (!(await fullscreenAndStopped())) return t.skip('no fullscreen in this browser');
     await page.keyboard.press('Enter');
     await waitState(page, 'running');
     await page.keyboard.press('Escape');

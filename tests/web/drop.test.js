@@ -113,6 +113,13 @@ function dropOutcome(page) {
   return page.waitForFunction(() => document.body.dataset.dropped).then((handle) => handle.jsonValue());
 }
 
+// The picture a test takes up from, dropped by the test itself so that it
+// passes alone as after the others: `droppedColours` unless told.
+async function startFrom(page, picture = droppedPicture(96)) {
+  await drop(page, 'start.bmp', picture);
+  assert.equal(await dropOutcome(page), 'loaded');
+}
+
 describe('pictures dropped onto the canvas', () => {
   let server, browser, page, problems;
   before(async () => {
@@ -152,6 +159,7 @@ describe('pictures dropped onto the canvas', () => {
 
   for (const testCase of [...refused, ...told]) {
     it(`a file ${testCase.name}: ${testCase.text ? 'the page\'s' : 'the reader\'s'} message, the picture stays`, async () => {
+      await startFrom(page);
       await drop(page, 'hostile.bmp', testCase.file);
       const shown = await web.nextMessage(page);
       if (testCase.text) {
@@ -171,6 +179,7 @@ describe('pictures dropped onto the canvas', () => {
   }
 
   it('Escape closes the reader\'s message, and the demo goes on', async () => {
+    await startFrom(page);
     await drop(page, 'short.bmp', refused[0].file);
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'BMP Unit');
@@ -207,6 +216,7 @@ describe('pictures dropped onto the canvas', () => {
   it('a file the browser cannot read: a message naming it, the demo goes on', async () => {
     // The browser's failure to read a file, as for one moved since it was
     // chosen or too large to read: every read of a Blob rejects.
+    await startFrom(page);
     await page.evaluate(() => {
       window.realArrayBuffer = Blob.prototype.arrayBuffer;
       Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file could not be read.', 'NotReadableError'));
@@ -219,11 +229,12 @@ describe('pictures dropped onto the canvas', () => {
     assert.equal(await dropOutcome(page), 'refused');
     await web.dismissMessage(page);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await showsPicture(page, thirdColours);
+    await showsPicture(page, droppedColours);
   });
 
   it('a lost context given back draws the dropped picture again', async () => {
-    await showsPicture(page, thirdColours);
+    await startFrom(page);
+    await showsPicture(page, droppedColours);
     await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
@@ -238,7 +249,7 @@ describe('pictures dropped onto the canvas', () => {
     await page.evaluate(() => window.loseContext.restoreContext());
     await web.waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await showsPicture(page, thirdColours);
+    await showsPicture(page, droppedColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   });
 
@@ -289,6 +300,8 @@ describe('pictures chosen with the page\'s file control', () => {
   });
 
   it('a hostile one brings the reader\'s message and keeps the current picture', async () => {
+    await choose('start.bmp', droppedPicture(96));
+    assert.equal(await dropOutcome(page), 'loaded');
     await choose('hostile.bmp', refused[1].file);
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'BMP Unit');

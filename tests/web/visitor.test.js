@@ -70,6 +70,11 @@ describe('the page stopped and started by touch on a phone', () => {
   });
 
   it('starts again on a tap of Start again, and shows the picture moving', async () => {
+    // Stopped by the test before, or here when it runs alone.
+    if (await state(page) !== 'stopped') {
+      await page.tap('#stop');
+      await waitState(page, 'stopped');
+    }
     await page.tap('#restart');
     await waitState(page, 'running');
     const first = await web.readCanvas(page);
@@ -286,6 +291,13 @@ describe('the page by keyboard and screen reader', () => {
   });
 
   it('says in its status, title and caption that it has stopped, and still has no violation', async () => {
+    // Stopped by Escape in the test before, or here when it runs alone.
+    if (await state(page) !== 'stopped') {
+      await page.focus('#canvas');
+      await page.keyboard.down('Escape');
+      await waitState(page, 'stopped');
+      await page.keyboard.up('Escape');
+    }
     const shown = await page.evaluate(() => ({
       status: document.querySelector('[role="status"]').textContent,
       title: document.querySelector('title').textContent,
