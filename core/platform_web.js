@@ -2,7 +2,8 @@
 // hooks in Module.quorrelin before the module starts; what the program says
 // and how it ends go through them, so the page alone decides how they look.
 //
-// Files: the page's bytes by name, written with Module.FS.writeFile and taken
+// Files: the page's bytes by name (one array of bytes, or a list of them
+// read one after another), written with Module.FS.writeFile and taken
 // away with Module.FS.unlink, the two calls of a file system the page makes;
 // the program opens and reads them. Emscripten's own file system would be
 // most of the module's script for that.
@@ -31,17 +32,30 @@ mergeInto(LibraryManager.library, {
     var bytes = quorrelinFiles.named[quorrelinFiles.key(UTF8ToString(name))];
     if (!bytes) return 0;
     // A file read while the page replaces it is read as it was when opened.
-    quorrelinFiles.open.push({ bytes: bytes, at: 0 });
+    quorrelinFiles.open.push({ parts: [].concat(bytes), part: 0, at: 0 });
     return quorrelinFiles.open.length - 1;
   },
+  // A file may be given as its parts, one after another (a header made
+  // for pixels the browser decoded, then the pixels), so that the page
+  // need not copy them into one buffer first.
   quorrelin_page_file_read__deps: ['$quorrelinFiles'],
   quorrelin_page_file_read: function(handle, buffer, count) {
     var file = quorrelinFiles.open[handle];
     if (!file) return 0;
-    var part = file.bytes.subarray(file.at, file.at + (count >>> 0));
-    HEAPU8.set(part, buffer);
-    file.at += part.length;
-    return part.length;
+    var read = 0;
+    count >>>= 0;
+    while (read < count && file.part < file.parts.length) {
+      var bytes = file.parts[file.part];
+      var part = bytes.subarray(file.at, file.at + count - read);
+      HEAPU8.set(part, buffer + read);
+      read += part.length;
+      file.at += part.length;
+      if (file.at >= bytes.length) {
+        ++file.part;
+        file.at = 0;
+      }
+    }
+    return read;
   },
   quorrelin_page_file_close__deps: ['$quorrelinFiles'],
   quorrelin_page_file_close: function(handle) {

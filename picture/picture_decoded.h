@@ -39,9 +39,12 @@ struct DecodedPicture {
 // square, the part shown, is still at least that large (TextureSide's size,
 // texture/picture_scale.h).
 void DecodeJpeg(FILE* stream, int32_t maxSide, DecodedPicture& picture);
-void DecodePng(FILE* stream, DecodedPicture& picture);
+// PNG (libpng); one not interlaced is decoded row by row as small as a
+// JPEG is (RowReduction, picture_reduce.h), never whole.
+void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture);
 // TIFF (libtiff), its first directory; the orientation is its own tag's.
-void DecodeTiff(FILE* stream, DecodedPicture& picture);
+// Decoded band by band as small as a PNG is, never whole.
+void DecodeTiff(FILE* stream, int32_t maxSide, DecodedPicture& picture);
 // WebP (libwebp), its first frame; lossy ones are decoded no larger than
 // maxSide's TextureSide, as JPEG.
 void DecodeWebp(FILE* stream, int32_t maxSide, DecodedPicture& picture);

@@ -111,10 +111,10 @@ bool ReadWithDecoder(const char* path, int file, PictureKind kind, char (&reason
         DecodeJpeg(stream, PreWindowLimit, decoded);
         break;
     case PictureKind::Png:
-        DecodePng(stream, decoded);
+        DecodePng(stream, PreWindowLimit, decoded);
         break;
     case PictureKind::Tiff:
-        DecodeTiff(stream, decoded);
+        DecodeTiff(stream, PreWindowLimit, decoded);
         break;
     case PictureKind::Webp:
         DecodeWebp(stream, PreWindowLimit, decoded);
@@ -234,10 +234,11 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
                             probe.kind == PictureKind::Pcx || probe.kind == PictureKind::Tga;
     if (shellsKind && !probe.sizeKnown)
         return Refuse(file, reason, "not a picture the program can read (its header is cut short)");
-    // A JPEG's size is its decoder's to judge, which knows the scale it
-    // decodes at.
-    if (probe.sizeKnown && probe.kind != PictureKind::Jpeg &&
-        !PictureFitsBlock(probe.width, probe.height)) {
+    // A JPEG's, PNG's or TIFF's size is its decoder's to judge, which knows
+    // the scale it decodes at.
+    const bool decodedSmall = probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png ||
+                              probe.kind == PictureKind::Tiff;
+    if (probe.sizeKnown && !decodedSmall && !PictureFitsBlock(probe.width, probe.height)) {
         SayTooLarge(probe.width, probe.height, reason);
         close(file);
         return false;

@@ -4,8 +4,11 @@
 // the BMP reader shows a short file.
 #include "picture/picture_decoded.h"
 
+#include "picture/picture_reduce.h"
+
 #include "core/memory.h"
 #include "texture/bmp_layout.h"
+#include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
 #include <png.h>
@@ -53,7 +56,7 @@ void ReadStream(png_structp png, png_bytep into, size_t count) {
 
 } // namespace
 
-void DecodePng(FILE* stream, DecodedPicture& picture) {
+void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     PngMessages messages{};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, OnError, OnWarning);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
@@ -65,8 +68,15 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     // Rows libpng has given so far (of the first pass, for an interlaced
     // file): with one or more a picture to show, the rest black.
     volatile int32_t rowsRead = 0;
+    ReducedRows rows;
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
+        // The rows read so far of a band under way, shown too.
+        if (rows.band != nullptr) {
+            KeepRowsGiven(rows);
+            rowsRead = rows.shown;
+        }
+        EndReducedRows(rows);
         if (picture.block != nullptr && rowsRead > 0)
             ClearRows(picture, rowsRead, picture.height - rowsRead);
         if (rowsRead == 0) {
@@ -88,12 +98,21 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     // file's word: none may ask for more than a profile is kept at.
     png_set_chunk_malloc_max(png, MaxIccProfile);
     png_read_info(png, info);
-    const auto width = static_cast<int64_t>(png_get_image_width(png, info));
-    const auto height = static_cast<int64_t>(png_get_image_height(png, info));
-    if (!PictureFitsBlock(width, height)) {
+    const auto width = static_cast<int32_t>(png_get_image_width(png, info));
+    const auto height = static_cast<int32_t>(png_get_image_height(png, info));
+    // Row by row, a picture is decoded as small as still gives its texture
+    // every pixel, and only what is shown of it kept (PlanRows): a photo
+    // beyond the cap is then shown. The passes of an interlaced one each
+    // cross every row: it is decoded whole, and must fit whole.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const RowPlan plan =
+        maxSide > 0 && !interlaced ? PlanRows(width, height, maxSide) : RowPlan{1, false};
+    int32_t toWidth = 0, toHeight = 0;
+    PlannedSize(width, height, plan, toWidth, toHeight);
+    if (!PictureFitsBlock(toWidth, toHeight)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        picture.width = static_cast<int32_t>(width > INT32_MAX ? INT32_MAX : width);
-        picture.height = static_cast<int32_t>(height > INT32_MAX ? INT32_MAX : height);
+        picture.width = width;
+        picture.height = height;
         picture.tooLarge = true;
         return;
     }
@@ -113,18 +132,29 @@ void DecodePng(FILE* stream, DecodedPicture& picture) {
     png_set_gray_to_rgb(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    StartBlock(picture, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    // The passes of an interlaced file each add pixels to rows already there:
-    // black to start with. (Then a short file's pages are all written.)
-    if (passes > 1)
+    if (!StartReducedRows(rows, picture, width, height, plan)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    if (passes > 1) {
+        // The passes add pixels to rows already there: black to start with.
+        // (Then a short file's pages are all written.)
         ClearRows(picture, 0, picture.height);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int32_t y = 0; y < picture.height; ++y) {
-            png_read_row(png, BlockRow(picture, y), nullptr);
-            if (pass == 0)
-                rowsRead = y + 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int32_t y = 0; y < picture.height; ++y) {
+                png_read_row(png, BlockRow(picture, y), nullptr);
+                if (pass == 0)
+                    rowsRead = y + 1;
+            }
+        }
+    } else {
+        for (int32_t y = 0; y < height; ++y) {
+            png_read_row(png, NextRow(rows), nullptr);
+            RowGiven(rows);
+            rowsRead = rows.shown;
         }
     }
+    EndReducedRows(rows);
     // Every row is there: the rest of the file is metadata.
     rowsRead = picture.height;
     // The chunks after the image data too: an eXIf there is as good as

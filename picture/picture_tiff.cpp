@@ -7,6 +7,8 @@
 #include "picture/picture_decoded.h"
 
 #include "core/memory.h"
+#include "picture/picture_reduce.h"
+#include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
 
 #include <tiffio.h>
@@ -83,7 +85,7 @@ void Fail(DecodedPicture& picture, const char* what) {
 // The rows read before a band failed: height when none did. A strip that
 // cannot be decoded fails no band (libtiff goes on, its rows black); its
 // error is kept.
-uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, DecodedPicture& picture) {
+uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, ReducedRows& into) {
     const uint32_t width = image.width, height = image.height;
     auto* band = static_cast<uint32_t*>(AllocateMemory(4 * size_t{width} * bandRows));
     image.orientation = ORIENTATION_TOPLEFT;
@@ -98,28 +100,32 @@ uint32_t ReadBands(TIFFRGBAImage& image, uint32_t bandRows, DecodedPicture& pict
         const bool read = TIFFRGBAImageGet(&image, band, width, rows) != 0;
         for (uint32_t y = 0; y < rows; ++y) {
             const uint32_t* from = band + size_t{width} * y;
-            uint8_t* to = BlockRow(picture, static_cast<int32_t>(top + y));
+            uint8_t* to = NextRow(into);
             for (uint32_t x = 0; x < width; ++x) {
                 to[3 * x] = static_cast<uint8_t>(TIFFGetR(from[x]));
                 to[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(from[x]));
                 to[3 * x + 2] = static_cast<uint8_t>(TIFFGetB(from[x]));
             }
+            RowGiven(into);
         }
         if (!read)
             break;
     }
     ReleaseMemory(band);
+    // The rows of a band under way where one failed, shown too.
+    KeepRowsGiven(into);
+    EndReducedRows(into);
     // Below a band that failed, black; unless it was the first, and there
     // is no picture to show.
-    if (top > 0 && top + bandRows < height)
-        ClearRows(picture, static_cast<int32_t>(top + bandRows),
-                  static_cast<int32_t>(height - top - bandRows));
+    DecodedPicture& picture = *into.picture;
+    if (top > 0 && into.shown < picture.height)
+        ClearRows(picture, into.shown, picture.height - into.shown);
     return top;
 }
 
 } // namespace
 
-void DecodeTiff(FILE* stream, DecodedPicture& picture) {
+void DecodeTiff(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     TiffMessages messages{};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, LargestTiffAllocation);
@@ -136,7 +142,17 @@ void DecodeTiff(FILE* stream, DecodedPicture& picture) {
     uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    if (!PictureFitsBlock(width, height)) {
+    // Band by band through the RGBA interface, whatever the file's layout:
+    // planned as a PNG's rows are (PlanRows).
+    const bool sized = width >= 1 && height >= 1 && width <= INT32_MAX && height <= INT32_MAX;
+    const RowPlan plan = maxSide > 0 && sized ? PlanRows(static_cast<int32_t>(width),
+                                                         static_cast<int32_t>(height), maxSide)
+                                              : RowPlan{1, false};
+    int32_t toWidth = 0, toHeight = 0;
+    if (sized)
+        PlannedSize(static_cast<int32_t>(width), static_cast<int32_t>(height), plan, toWidth,
+                    toHeight);
+    if (!PictureFitsBlock(toWidth, toHeight)) {
         picture.width = static_cast<int32_t>(width > INT32_MAX ? INT32_MAX : width);
         picture.height = static_cast<int32_t>(height > INT32_MAX ? INT32_MAX : height);
         picture.tooLarge = true;
@@ -170,8 +186,14 @@ void DecodeTiff(FILE* stream, DecodedPicture& picture) {
     if (4 * uint64_t{width} * bandRows > BandBytes)
         bandRows = BandBytes / (4 * uint64_t{width}) > 0 ? BandBytes / (4 * uint64_t{width}) : 1;
 
-    StartBlock(picture, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    const uint32_t rowsRead = ReadBands(image, static_cast<uint32_t>(bandRows), picture);
+    ReducedRows rows;
+    if (!StartReducedRows(rows, picture, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                          plan)) {
+        TIFFRGBAImageEnd(&image);
+        TIFFClose(tiff);
+        return;
+    }
+    const uint32_t rowsRead = ReadBands(image, static_cast<uint32_t>(bandRows), rows);
     TIFFRGBAImageEnd(&image);
     TIFFClose(tiff);
     if (rowsRead == 0)

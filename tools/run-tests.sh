@@ -51,7 +51,8 @@ stage_native() {
 
 stage_package() {
   echo "== the native package: the .deb from the release build, Debian's checkers, the unpacked program"
-  bash tools/build.sh release || return 1
+  # Only what the package holds and what its check runs.
+  bash tools/build.sh release --target deb_contents frame_check || return 1
   (cd build/release && bash ../../tests/package/check_package.sh .)
 }
 

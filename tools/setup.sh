@@ -101,7 +101,8 @@ add_group() {
       ;;
     web)
       # Firefox gets WebGL only on an X server: the virtual display.
-      PACKAGES+=("${CMAKE_BUILD[@]}" "${WEB_BUILD[@]}" chromium firefox-esr "${VIRTUAL_DISPLAY[@]}")
+      # nginx serves the page in the test of docs/web.md's example for sites.
+      PACKAGES+=("${CMAKE_BUILD[@]}" "${WEB_BUILD[@]}" chromium firefox-esr nginx "${VIRTUAL_DISPLAY[@]}")
       WANT_NPM=1
       ;;
     release)

@@ -11,9 +11,13 @@
 # non-zero when a test fails in either.
 #
 #   tools/web-tests.sh [FILE.test.js ...] [--test-name-pattern=PATTERN ...]
+#                      [--repeat until-fail:N]
 # Files (named as in tests/web, or by their path) run those alone; options
 # of node --test that start with --test- go to it (tools/check.sh web is
-# the inner loop that uses them).
+# the inner loop that uses them). --repeat runs the tests N times in a row
+# (as ctest's option of that name), the page built once, and stops at the
+# first round that fails: a test that waits for a stand-in rather than what
+# it checks fails so, on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/session.sh
@@ -21,10 +25,23 @@ browsers=${QUORRELIN_WEB_BROWSERS:-chromium firefox}
 
 files=()
 options=()
-for argument in "$@"; do
+rounds=1
+while [ $# -gt 0 ]; do
+  argument=$1
+  shift
   case $argument in
+    --repeat | --repeat=*)
+      if [ "$argument" = --repeat ]; then
+        rounds=${1:-}
+        [ $# -eq 0 ] || shift
+      else
+        rounds=${argument#--repeat=}
+      fi
+      rounds=${rounds#until-fail:}
+      [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "web-tests.sh: --repeat takes until-fail:N, N a count" >&2; exit 2; }
+      ;;
     --test-*) options+=("$argument") ;;
-    -*) echo "web-tests.sh: unknown option '$argument' (FILE.test.js ... and --test-* options of node --test)" >&2; exit 2 ;;
+    -*) echo "web-tests.sh: unknown option '$argument' (FILE.test.js ..., --test-* options of node --test, --repeat until-fail:N)" >&2; exit 2 ;;
     *)
       name=${argument#tests/web/}
       if [ ! -f "tests/web/$name" ] || [[ $name != *.test.js ]]; then
@@ -50,24 +67,33 @@ echo "== installing the test driver (npm ci in tests/web)"
 
 reports=$(mktemp -d -t quorrelin-web-tests.XXXXXX)
 session_on_exit "rm -rf '$reports'"
-pids=()
 for browser in $browsers; do
   case $browser in
     chromium) ;;
     firefox) [ -n "${SESSION_XVFB_PID:-}" ] || must session_start_display ;;
     *) echo "unknown browser '$browser' in QUORRELIN_WEB_BROWSERS" >&2; exit 1 ;;
   esac
-  (cd tests/web && QUORRELIN_BROWSER=$browser node --test "${options[@]}" "${files[@]}") >"$reports/$browser" 2>&1 &
-  pids+=($!)
-  # Not left running when this script is stopped.
-  session_on_exit "session_stop_pid $!"
 done
 status=0
-set -- "${pids[@]}"
-for browser in $browsers; do
-  echo "== web tests, in headless $browser"
-  wait "$1" || status=1
-  shift
-  cat "$reports/$browser"
+for round in $(seq 1 "$rounds"); do
+  [ "$rounds" -eq 1 ] || echo "== round $round of $rounds"
+  pids=()
+  for browser in $browsers; do
+    (cd tests/web && QUORRELIN_BROWSER=$browser node --test "${options[@]}" "${files[@]}") >"$reports/$browser" 2>&1 &
+    pids+=($!)
+    # Not left running when this script is stopped.
+    session_on_exit "session_stop_pid $!"
+  done
+  set -- "${pids[@]}"
+  for browser in $browsers; do
+    echo "== web tests, in headless $browser"
+    wait "$1" || status=1
+    shift
+    cat "$reports/$browser"
+  done
+  if [ $status -ne 0 ]; then
+    [ "$rounds" -eq 1 ] || echo "== round $round of $rounds FAILED"
+    break
+  fi
 done
 exit $status

@@ -28,10 +28,6 @@ CountedString FrameRateTitle(int32_t frames) {
                               tail);
 }
 
-CountedString PausedTitle() {
-    return JoinCountedStrings(MakeCountedString(WindowTitle), MakeCountedString("   [paused]"));
-}
-
 const char* TakeFrameRateTitle() {
     static char title[256];
     CopyToBuffer(FrameRateTitle(frameCount), title);

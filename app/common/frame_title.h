@@ -12,10 +12,6 @@ int32_t FrameRate(int32_t frames);
 // WindowTitle + "   [" + FrameRate(frames) + " FPS]".
 CountedString FrameRateTitle(int32_t frames);
 
-// The native program's title while it draws nothing (minimised, hidden or
-// covered): WindowTitle + "   [paused]", in the frame-rate title's place.
-CountedString PausedTitle();
-
 // The one-second tick's work for shells that set their title from a text of
 // their own: the title for frameCount, kept in a buffer of this function's
 // (textBuffer may be in use), and frameCount counted afresh.

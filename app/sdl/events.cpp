@@ -169,6 +169,13 @@ bool WindowAtRest() {
     return sdlShell.rest.minimised || sdlShell.rest.hidden || sdlShell.rest.covered;
 }
 
+// The title while the window draws nothing (minimised, hidden or covered),
+// in the frame-rate title's place. The native shell's own: the exe never
+// rests, and keeping it out of app/common keeps it out of the exe.
+static CountedString PausedTitle() {
+    return JoinCountedStrings(MakeCountedString(WindowTitle), MakeCountedString("   [paused]"));
+}
+
 void BeginRest() {
     StopTickTimer();
     WriteTitle(PausedTitle());

@@ -80,8 +80,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double QuorrelinPictureCap() {
 }
 
 // What the page draws of a picture the browser decodes before it hands the
-// pixels over (QuorrelinUsePixels): the part the scene's square shows, its
-// middle square, at the side it is shown at, so that the module never holds
+// pixels over (as a BMP, QuorrelinDropPicture): the part the scene's square
+// shows, its middle square, at the side it is shown at, so that the module never holds
 // more pixels than that, nor more than the GPU takes. One number per call:
 // 0 the part's left column, 1 its top row (from the top, as the browser
 // counts), 2 its side, 3 the side to draw it at.
@@ -93,22 +93,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinShownPart(int32_t width, int32_
     if (which == 2)
         return part.width;
     return which == 0 ? part.x : height - part.y - part.height;
-}
-
-// A picture the browser decoded (PNG, JPEG, WebP, GIF, the BMPs the reader
-// does not take): RGBA, top row first, in the module's memory (the page's
-// malloc), which the module takes: it becomes the picture's block in place,
-// or is freed. 1 when it is now the picture, 0 when it is over the cap (the
-// page has said so before it got here) or the GPU took no texture of it
-// (which the renderer has said).
-extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinUsePixels(uint8_t* rgba, int32_t width,
-                                                       int32_t height) {
-    uint8_t* block = BlockInPlaceOfRgba(rgba, width, height);
-    if (block == nullptr) {
-        ReleaseMemory(rgba);
-        return 0;
-    }
-    return UseWebGlPictureBlock(width, height, block) ? 1 : 0;
 }
 
 // Ends the demo after the frame being drawn, or the next one.

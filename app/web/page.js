@@ -329,11 +329,10 @@ import { PictureIntake } from './picture_intake.js';
       preRun: [function () {
         module.addRunDependency('background.bmp');
         picture.then(function (bytes) {
-          if (bytes) module.FS.writeFile('background.bmp', new Uint8Array(bytes));
+          if (bytes) module.FS.writeFile('background.bmp', bytes);
           module.removeRunDependency('background.bmp');
         }, failed);
       }],
-      postRun: [function () { intake.restore(module); }],
       instantiateWasm: function (imports, receive) {
         var step = progress.step;
         compileModule()
@@ -396,6 +395,11 @@ import { PictureIntake } from './picture_intake.js';
         pictureBusy = false;
         if (running && !ended) say(gpuLost ? LostWords : RunningWords);
       }
+    },
+    // Said in the polite status line, so that a screen reader's user who
+    // gave a picture hears that it is shown, not only "Reading…".
+    shown: function (name) {
+      if (running && !ended) say('"' + name + '" is shown. ' + RunningWords);
     },
     choose: choose,
     stage: stage

@@ -1,20 +1,21 @@
-// A picture dropped on the stage or chosen: BMPs of the kinds the program's
-// reader takes go through it, with its messages; the browser decodes every
-// other file and hands its pixels over, within the reader's cap, which the
-// module gives, and scaled to the longest side the GPU takes, which the
-// module gives too. Exports PictureIntake(page), which page.js calls
+// A picture dropped on the page or chosen: BMPs of the kinds the program's
+// reader takes go through it, with its messages, where the module keeps
+// them whole; the browser decodes every other file (and a larger BMP),
+// within the reader's cap, which the module gives, scales it to the longest
+// side the GPU takes, which the module gives too, and its pixels go to the
+// reader as a BMP, as the page's own picture does (page_picture.js).
+// Exports PictureIntake(page), which page.js calls
 // with what the intake needs of the page:
 //   page.current()          the module while a run is drawing, else null
 //   page.message(text, error) shows the page's "Picture" message (an error
 //                           unless error is false)
 //   page.waiting(name)      says that a picture waits for the next run
 //   page.busy(name)         a picture is being taken (a name) or done ('')
+//   page.shown(name)        says that the picture taken is now shown
 //   page.choose, page.stage the file control and the drop target
 // and gets what the page needs of it:
-//   kept()        a promise of the last picture taken, if the reader took
-//                 it, for the next run's start in place of background.bmp
-//   restore(module) gives the module of a new run the last picture the
-//                 browser decoded, before its first frame
+//   kept()        a promise of the last picture taken, as the bytes of a
+//                 BMP, for the next run's start in place of background.bmp
 //   keeps()       the name of the picture kept or waiting, else ''
 //   takeWaiting() gives a picture that came between runs to the new run
 import { PictureHeader } from './picture_header.js';
@@ -24,7 +25,8 @@ export const PictureIntake = (function () {
   'use strict';
   var Takes = 'BMP, PNG, JPEG, GIF and WebP pictures';
   var header = PictureHeader;
-  var pixelsOf = PagePicture.pixelsOf;
+  var picture = PagePicture;
+  var pixelsOf = picture.pixelsOf;
 
   return function (page) {
     var body = document.body;
@@ -41,7 +43,9 @@ export const PictureIntake = (function () {
     function taken(file, loaded, keep) {
       page.busy('');
       body.dataset.dropped = loaded ? 'loaded' : 'refused';
-      if (loaded) kept = { name: file.name, file: keep };
+      if (!loaded) return;
+      kept = { name: file.name, file: keep };
+      page.shown(file.name);
     }
     function capMiB(module) { return Math.floor(module._QuorrelinPictureCap() / 1048576); }
     function tooLarge(module, file, what) {
@@ -78,42 +82,47 @@ export const PictureIntake = (function () {
       return kind.headerSize >= 40 && module._QuorrelinReaderTakes(kind.bits, kind.compression) === 1;
     }
 
+    // The bytes of a BMP (one array, or its parts in order) through the
+    // reader, which says what is wrong with a hostile one. Kept for the
+    // next run's start as they are.
+    function giveReader(module, file, bytes) {
+      var path = '/dropped.bmp';
+      module.FS.writeFile(path, bytes);
+      // The name as a C string in the module's memory: all that ccall
+      // would do here, without its weight in the glue.
+      var name = new TextEncoder().encode(path + '\0');
+      var at = module._malloc(name.length);
+      module.HEAPU8.set(name, at);
+      var loaded = 0;
+      try {
+        loaded = module._QuorrelinDropPicture(at);
+        module._free(at);
+      } catch (error) {
+        // A fatal report ends the module; the page has already said so.
+        if (!error || error.name !== 'ExitStatus') throw error;
+      }
+      if (stillOurs(module)) module.FS.unlink(path);
+      taken(file, loaded, bytes);
+    }
+
     function readWithReader(module, file) {
-      file.arrayBuffer().then(function (bytes) {
-        if (!stillOurs(module)) return;
-        var path = '/dropped.bmp';
-        module.FS.writeFile(path, new Uint8Array(bytes));
-        // The name as a C string in the module's memory: all that ccall
-        // would do here, without its weight in the glue.
-        var name = new TextEncoder().encode(path + '\0');
-        var at = module._malloc(name.length);
-        module.HEAPU8.set(name, at);
-        var loaded = 0;
-        try {
-          loaded = module._QuorrelinDropPicture(at);
-          module._free(at);
-        } catch (error) {
-          // A fatal report ends the module; the page has already said so.
-          if (!error || error.name !== 'ExitStatus') throw error;
-        }
-        if (stillOurs(module)) module.FS.unlink(path);
-        taken(file, loaded, bytes);
+      file.arrayBuffer().then(function (buffer) {
+        if (stillOurs(module)) giveReader(module, file, new Uint8Array(buffer));
       }, function (error) { unreadable(file, error); });
     }
 
-    function handOver(module, file, pixels, width, height) {
-      var at = module._malloc(pixels.length);
-      if (!at) {
-        tooLarge(module, file, width + ' × ' + height + ' pixels');
-        return;
-      }
-      module.HEAPU8.set(pixels, at);
-      // The module takes the pixels: they become its block where they lie.
-      var loaded = module._QuorrelinUsePixels(at, width, height);
-      taken(file, loaded, { pixels: pixels, width: width, height: height });
+    // Whether the module would keep a picture of the stated size as it is:
+    // one whose shown part (its middle square) it would scale down, a
+    // larger BMP of the reader's kinds, is fitted in the browser first, as a
+    // PNG is, so that the module never holds it at its full size. A size
+    // the header cannot hold is the reader's to tell.
+    function keptWhole(module, size) {
+      return !size || size[0] <= 0 || size[1] <= 0 ||
+        module._QuorrelinShownPart(size[0], size[1], 2) <= module._QuorrelinShownPart(size[0], size[1], 3);
     }
 
-    function decodeInBrowser(module, file) {
+    // otherwise(), where given, takes a file the browser cannot decode.
+    function decodeInBrowser(module, file, otherwise) {
       createImageBitmap(file).then(function (bitmap) {
         if (!stillOurs(module)) return;
         var width = bitmap.width;
@@ -128,9 +137,15 @@ export const PictureIntake = (function () {
         var part = [0, 1, 2, 3].map(function (which) { return module._QuorrelinShownPart(width, height, which); });
         var pixels = pixelsOf(bitmap, part[3], part[3], part);
         bitmap.close();
-        handOver(module, file, pixels, part[3], part[3]);
+        // Through the reader as the page's own picture goes: the module
+        // reads the pixels once, into the block it keeps.
+        giveReader(module, file, picture.bmpOf(pixels, part[3], part[3]));
       }, function () {
         if (!stillOurs(module)) return;
+        if (otherwise) {
+          otherwise();
+          return;
+        }
         // A file that can no longer be read is not a file of the wrong kind.
         file.slice(0, 1).arrayBuffer().then(function () {
           refuse(file, 'is not a picture this page can show. It takes ' + Takes + '.');
@@ -156,7 +171,8 @@ export const PictureIntake = (function () {
         if (size && size[0] > 0 && size[1] > 0 && !module._QuorrelinPictureFits(size[0], size[1])) {
           tooLarge(module, file, size[0] + ' × ' + size[1] + ' pixels');
         } else if (readerTakes(module, bytes)) {
-          readWithReader(module, file);
+          if (keptWhole(module, size)) readWithReader(module, file);
+          else decodeInBrowser(module, file, function () { readWithReader(module, file); });
         } else if (file.size > module._QuorrelinPictureCap()) {
           tooLarge(module, file, Math.ceil(file.size / 1048576) + ' MiB');
         } else {
@@ -180,13 +196,14 @@ export const PictureIntake = (function () {
       // The same file chosen again is a new choice.
       page.choose.value = '';
     });
-    // Anywhere on the page a dropped file must not replace the page itself.
+    // A picture dropped anywhere on the page is taken, as on the canvas,
+    // rather than left to replace the page itself or ignored without a word.
     window.addEventListener('dragover', function (event) { event.preventDefault(); });
-    window.addEventListener('drop', function (event) { event.preventDefault(); });
     var stage = page.stage;
     stage.addEventListener('dragenter', function () { stage.classList.add('dropping'); });
     stage.addEventListener('dragleave', function () { stage.classList.remove('dropping'); });
-    stage.addEventListener('drop', function (event) {
+    window.addEventListener('drop', function (event) {
+      event.preventDefault();
       stage.classList.remove('dropping');
       var transfer = event.dataTransfer;
       if (!transfer) return;
@@ -195,13 +212,7 @@ export const PictureIntake = (function () {
     });
 
     return {
-      kept: function () {
-        return kept && !kept.file.pixels ? Promise.resolve(kept.file) : null;
-      },
-      restore: function (module) {
-        var picture = kept && kept.file;
-        if (picture && picture.pixels) handOver(module, kept, picture.pixels, picture.width, picture.height);
-      },
+      kept: function () { return kept ? Promise.resolve(kept.file) : null; },
       keeps: function () { return waiting ? waiting.name : kept ? kept.name : ''; },
       takeWaiting: function () {
         if (waiting) usePicture(waiting);

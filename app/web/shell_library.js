@@ -28,10 +28,12 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_start_frames__deps: ['$callUserCallback'],
   quorrelin_page_start_frames: function(callback, target) {
     var canvas = document.querySelector(UTF8ToString(target));
+    // The frame's function, taken from the table once rather than each frame.
+    var draw = {{{ makeDynCall('vii', 'callback') }}};
     function frame() {
       callUserCallback(function() {
         Module['quorrelin']['followPixelRatio']();
-        {{{ makeDynCall('vii', 'callback') }}}(canvas.width, canvas.height);
+        draw(canvas.width, canvas.height);
         requestAnimationFrame(frame);
       });
     }

@@ -3,9 +3,10 @@
 // WebGL 2 and nothing else, and a bare page (bench/web/bare/), which only
 // clears its canvas. The page's runs alternate with theirs, in the same
 // browser and the same run: the time from opening to the first frame, on
-// loopback and (Chromium) on a slow link, the time inside the frame callback
-// and the frames per second with the browser's frame-rate limit off, each as
-// a ratio to the hand-written page;
+// loopback, (Chromium) on two slow links and with the CPU slowed 4 x, step
+// by step, the time inside the frame callback and the frames per second
+// with the browser's frame-rate limit off, each as a ratio to the
+// hand-written page;
 // the weight against its budget; the same pixels as the hand-written page
 // with the clock held still; and the heap allocations of a frame in the
 // module. Prints a table and, given a Markdown file, puts the same figures
@@ -38,14 +39,22 @@ const Unlimited = {
   firefox: { 'layout.frame_rate': 0 },
 };
 // The goals, as ratios of the page to the hand-written page, and the weight.
-const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95, slowFirstFrame: 0.8 };
+const Goals = { firstFrame: 1.05, callback: 1.1, framesPerSecond: 0.95, slowFirstFrame: 0.8, throttledFirstFrame: 1.05 };
 // As tests/web/start.test.js holds it.
 const WeightBudget = 35.25 * 1024;
 // A first visit as the page's server sends it, the picture included.
 const FirstVisitBudget = 64 * 1024;
-// A slow link, as Chromium's DevTools protocol throttles one: 400 ms each
-// way, 50 kB/s.
-const SlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
+// Slow links, as Chromium's DevTools protocol throttles them: each answer
+// comes `latency` ms after its request left (one round trip), the bytes
+// at 50 kB/s shared by all requests.
+const Links = [
+  { name: 'a slow link (400 ms, 50 kB/s)', latency: 400 },
+  { name: 'a far link (2 s round trip, 50 kB/s)', latency: 2000 },
+].map((link) => ({ ...link, conditions: { offline: false, latency: link.latency, downloadThroughput: 50000,
+                                           uploadThroughput: 50000 } }));
+// A slow phone, as Chromium's DevTools protocol emulates one: the page's
+// thread four times slower.
+const CpuSlowdown = 4;
 // The window the pages are opened in, at a pixel ratio of 1.
 const Viewport = { width: 1024, height: 900 };
 
@@ -93,6 +102,58 @@ const pages = {
 // Each run takes the pages in turn, starting with the next one each time,
 // so that none is always first after a browser has started.
 const order = (run) => ['demo', 'hand', 'bare'].map((_, i, all) => all[(i + run) % all.length]);
+
+// When each step of a start ends, installed before the page's own script
+// runs, in ms from the navigation's start: the module compiled and
+// instantiated, the picture decoded and its pixels read back (the page's
+// own picture is a PNG the browser decodes), the WebGL 2 context made (its
+// start and end), the picture uploaded; the files' arrival and the first
+// frame come from the page's own entries.
+function timeSteps() {
+  window.startSteps = {};
+  const ended = (name) => { window.startSteps[name] = performance.now(); };
+  const after = (object, key, name) => {
+    const original = object[key];
+    if (!original) return;
+    object[key] = function (...args) {
+      const result = original.apply(this, args);
+      if (result && typeof result.then === 'function') result.then(() => ended(name), () => {});
+      else ended(name);
+      return result;
+    };
+  };
+  after(WebAssembly, 'compileStreaming', 'compiled');
+  after(WebAssembly, 'instantiate', 'instantiated');
+  after(window, 'createImageBitmap', 'decoded');
+  after(CanvasRenderingContext2D.prototype, 'getImageData', 'read back');
+  after(WebGL2RenderingContext.prototype, 'texImage2D', 'uploaded');
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    const webgl = args[0] === 'webgl2' && !('context asked' in window.startSteps);
+    if (webgl) window.startSteps['context asked'] = performance.now();
+    const context = getContext.apply(this, args);
+    if (webgl) ended('context made');
+    return context;
+  };
+}
+const StepNames = ['HTML', 'script', 'module', 'picture', 'compiled', 'instantiated', 'decoded', 'read back',
+  'context asked', 'context made', 'uploaded', 'first frame'];
+// The steps of one start: the files' arrival (responseEnd) beside the
+// hooked steps; a page that has no such step leaves it out.
+function readSteps() {
+  const arrived = (suffix) => {
+    const entry = performance.getEntriesByType('resource').find((one) => one.name.endsWith(suffix));
+    return entry ? entry.responseEnd : undefined;
+  };
+  return {
+    HTML: performance.getEntriesByType('navigation')[0].responseEnd,
+    script: arrived('/page.js') ?? arrived('/hand.js'),
+    module: arrived('/quorrelin.wasm'),
+    picture: arrived('/background.png') ?? arrived('/background.bmp'),
+    ...window.startSteps,
+    'first frame': performance.getEntriesByName('quorrelin-first-frame')[0].startTime,
+  };
+}
 
 // The clock held still, installed before a page's script runs: at the
 // start until the first animation frame, one second later from then on,
@@ -164,23 +225,53 @@ async function firstFrame(server, browserName, which) {
   }
 }
 
-// The same on a slow link, in Chromium, which throttles it: the first frame
-// and the bytes that came over the wire until then, headers included.
-async function slowFirstFrame(server, which) {
+// The same on a slow link, in Chromium, which throttles it: the first
+// frame, the HTML's arrival, and the bytes that came over the wire until
+// then after the HTML's, headers included.
+async function slowFirstFrame(server, which, link) {
   const browser = await web.launchBrowser([], 'chromium');
   try {
     const page = await browser.newPage();
     await page.setViewport(Viewport);
     const client = await page.createCDPSession();
     await client.send('Network.enable');
-    await client.send('Network.emulateNetworkConditions', SlowLink);
-    let bytes = 0;
-    client.on('Network.loadingFinished', ({ encodedDataLength }) => { bytes += encodedDataLength; });
+    await client.send('Network.emulateNetworkConditions', link.conditions);
+    let document = null;
+    const bytes = {};
+    client.on('Network.requestWillBeSent', ({ requestId, type }) => { if (type === 'Document') document = requestId; });
+    client.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => { bytes[requestId] = encodedDataLength; });
+    await page.goto(server.url + pages[which].path, { waitUntil: 'domcontentloaded', timeout: 90000 });
+    await page.waitForFunction(() => performance.getEntriesByName('quorrelin-first-frame').length > 0,
+                               { timeout: 90000 });
+    const { frame, html } = await page.evaluate(() => ({
+      frame: performance.getEntriesByName('quorrelin-first-frame')[0].startTime,
+      html: performance.getEntriesByType('navigation')[0].responseEnd,
+    }));
+    const all = Object.values(bytes).reduce((sum, one) => sum + one, 0);
+    const after = all - (bytes[document] || 0);
+    // One round trip after the HTML, then the bytes at the link's rate.
+    const bound = html + link.latency + (after * 1000) / link.conditions.downloadThroughput;
+    return { frame, html, bytes: all, after, bound };
+  } finally {
+    await browser.close();
+  }
+}
+
+// Opening a page with the page's thread slowed as a phone's would be, in
+// Chromium, which emulates it: the first frame and when each step ended.
+async function throttledFirstFrame(server, which) {
+  const browser = await web.launchBrowser([], 'chromium');
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(Viewport);
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setCPUThrottlingRate', { rate: CpuSlowdown });
+    await page.evaluateOnNewDocument(timeSteps);
     await page.goto(server.url + pages[which].path, { waitUntil: 'domcontentloaded', timeout: 60000 });
     await page.waitForFunction(() => performance.getEntriesByName('quorrelin-first-frame').length > 0,
                                { timeout: 60000 });
-    const frame = await page.evaluate(() => performance.getEntriesByName('quorrelin-first-frame')[0].startTime);
-    return { frame, bytes };
+    const steps = await page.evaluate(readSteps);
+    return { frame: steps['first frame'], steps };
   } finally {
     await browser.close();
   }
@@ -313,11 +404,19 @@ async function measureBrowser(server, browserName) {
   const first = { demo: [], hand: [], bare: [] };
   for (let run = 0; run < runs; ++run)
     for (const which of order(run)) first[which].push(await firstFrame(server, browserName, which));
-  const slow = { demo: [], hand: [] };
+  const slow = [];
+  const throttled = { demo: [], hand: [] };
   if (browserName === 'chromium') {
-    say(`${browserName}: time to the first frame on a slow link, ${runs} runs of the page and the hand-written one`);
+    for (const link of Links) {
+      say(`${browserName}: time to the first frame on ${link.name}, ${runs} runs of the page and the hand-written one`);
+      const measured = { link, demo: [], hand: [] };
+      for (let run = 0; run < runs; ++run)
+        for (const which of run % 2 ? ['hand', 'demo'] : ['demo', 'hand']) measured[which].push(await slowFirstFrame(server, which, link));
+      slow.push(measured);
+    }
+    say(`${browserName}: time to the first frame with the CPU ${CpuSlowdown} × slower, ${runs} runs of the page and the hand-written one`);
     for (let run = 0; run < runs; ++run)
-      for (const which of run % 2 ? ['hand', 'demo'] : ['demo', 'hand']) slow[which].push(await slowFirstFrame(server, which));
+      for (const which of run % 2 ? ['hand', 'demo'] : ['demo', 'hand']) throttled[which].push(await throttledFirstFrame(server, which));
   }
   say(`${browserName}: frames with the frame-rate limit off, ${runs} runs of each page`);
   const frames = { demo: [], hand: [], bare: [] };
@@ -347,12 +446,24 @@ async function measureBrowser(server, browserName) {
     ['frames per second, limit off, page / hand-written',
      `**${at(perSecondRatio)}** (${at(perSecond('demo'), 0)} / ${at(perSecond('hand'), 0)})`,
      `≥ ${Goals.framesPerSecond}`, verdict(perSecondRatio >= Goals.framesPerSecond)],
-    ...(slow.demo.length ? (() => {
-      const slowMs = (which) => median(slow[which].map((t) => t.frame));
-      const slowRatio = slowMs('demo') / slowMs('hand');
-      return [['first frame on a slow link (400 ms, 50 kB/s), page / hand-written',
-        `**${at(slowRatio)}** (${at(slowMs('demo'), 0)} / ${at(slowMs('hand'), 0)} ms)`,
-        `≤ ${Goals.slowFirstFrame}`, verdict(slowRatio <= Goals.slowFirstFrame)]];
+    ...slow.flatMap(({ link, demo, hand }) => {
+      const slowRatio = median(demo.map((t) => t.frame)) / median(hand.map((t) => t.frame));
+      const frame = median(demo.map((t) => t.frame));
+      const bound = median(demo.map((t) => t.bound));
+      return [[`first frame on ${link.name}, page / hand-written`,
+        `**${at(slowRatio)}** (${at(frame, 0)} / ${at(median(hand.map((t) => t.frame)), 0)} ms)`,
+        `≤ ${Goals.slowFirstFrame}`, verdict(slowRatio <= Goals.slowFirstFrame)],
+      [`first frame on ${link.name}, page, against the HTML's arrival + one round trip + the bytes after it at 50 kB/s`,
+        `**${at(frame, 0)} ms** (${at(median(demo.map((t) => t.html)), 0)} + ${link.latency} + ` +
+        `${at(median(demo.map((t) => (t.after * 1000) / link.conditions.downloadThroughput)), 0)} = ${at(bound, 0)} ms)`,
+        '≤ that', verdict(demo.filter((t) => t.frame <= t.bound).length * 2 > demo.length)]];
+    }),
+    ...(throttled.demo.length ? (() => {
+      const ms = (which) => median(throttled[which].map((t) => t.frame));
+      const ratio = ms('demo') / ms('hand');
+      return [[`first frame with the CPU ${CpuSlowdown} × slower, page / hand-written`,
+        `**${at(ratio)}** (${at(ms('demo'), 0)} / ${at(ms('hand'), 0)} ms)`,
+        `≤ ${Goals.throttledFirstFrame}`, verdict(ratio <= Goals.throttledFirstFrame)]];
     })() : []),
     ['the same pixels as the hand-written page, clock held still',
      pixels.sameSize ? `${pixels.differing} of ${pixels.width * pixels.height} differ (${pixels.lit} lit)`
@@ -366,11 +477,20 @@ async function measureBrowser(server, browserName) {
     ['first frame, runs: hand-written', `${listed(first.hand.map((t) => t.frame))} ms`, '', ''],
     ['first frame, runs: bare page', `${listed(first.bare.map((t) => t.frame))} ms`, '', ''],
     ['first frame, page / bare page', at(firstMs('demo') / firstMs('bare')), '', ''],
-    ...(slow.demo.length ? [
-      ['slow link, first frame, runs: page', `${listed(slow.demo.map((t) => t.frame))} ms`, '', ''],
-      ['slow link, first frame, runs: hand-written', `${listed(slow.hand.map((t) => t.frame))} ms`, '', ''],
-      ['slow link, bytes over the wire until the first frame: page, hand-written',
-       `${median(slow.demo.map((t) => t.bytes))}, ${median(slow.hand.map((t) => t.bytes))}`, '', ''],
+    ...slow.flatMap(({ link, demo, hand }) => [
+      [`${link.name}, first frame, runs: page`, `${listed(demo.map((t) => t.frame))} ms`, '', ''],
+      [`${link.name}, first frame, runs: hand-written`, `${listed(hand.map((t) => t.frame))} ms`, '', ''],
+      [`${link.name}, bytes over the wire until the first frame: page, hand-written`,
+       `${median(demo.map((t) => t.bytes))}, ${median(hand.map((t) => t.bytes))}`, '', ''],
+    ]),
+    ...(throttled.demo.length ? [
+      [`CPU ${CpuSlowdown} × slower, first frame, runs: page`, `${listed(throttled.demo.map((t) => t.frame))} ms`, '', ''],
+      [`CPU ${CpuSlowdown} × slower, first frame, runs: hand-written`, `${listed(throttled.hand.map((t) => t.frame))} ms`, '', ''],
+      ...['demo', 'hand'].map((which) => [
+        `CPU ${CpuSlowdown} × slower, when each step ended (medians, ms from the navigation's start): ${which === 'demo' ? 'page' : 'hand-written'}`,
+        StepNames.filter((name) => throttled[which].some((t) => t.steps[name] !== undefined))
+          .map((name) => `${name} ${at(median(throttled[which].map((t) => t.steps[name]).filter((v) => v !== undefined)), 0)}`)
+          .join(', '), '', '']),
     ] : []),
     ['opening the page to the module arrived', `${at(median(first.demo.map((t) => t.module)), 0)} ms`, '', ''],
     ['creating the WebGL 2 context: page, hand-written, bare',
@@ -451,20 +571,35 @@ cached), in a ${Viewport.width} × ${Viewport.height} window at a pixel ratio of
   the canvas takes to hand out its WebGL 2 context the first time it is
   asked (for the page, by the module, whose context is the page's trial of
   WebGL 2).
-- First frame on a slow link (Chromium only, which throttles it through
-  its DevTools protocol: 400 ms each way, 50 kB/s): ${runs} runs of the
-  page and of the hand-written one, alternating, each in a fresh browser.
+- First frame on slow links (Chromium only, which throttles them through
+  its DevTools protocol: each answer ${Links[0].latency} ms, then ${Links[1].latency} ms,
+  after its request, the bytes at 50 kB/s): ${runs} runs of the page and
+  of the hand-written one on each, alternating, each in a fresh browser.
   Both are served by the page's server: the page's files as their Brotli
   copies and its picture as the PNG (\`background.png\`); the hand-written
   page's own HTML and script as they are (they are given to the server in
   place of files, of which it makes no copies) and its picture as the BMP
-  it reads itself, which is most of what it waits for.
+  it reads itself, which is most of what it waits for. The page's first
+  frame is also held against what the link allows: the HTML's arrival, one
+  round trip more (the module and the picture are asked for by the HTML
+  itself), and the bytes that came after the HTML at 50 kB/s; met where
+  most runs are within it.
+- First frame with the CPU ${CpuSlowdown} × slower (Chromium only, through
+  its DevTools protocol, as a slow phone): ${runs} runs of each page,
+  alternating, on loopback, with when each step of the start ended: the
+  HTML, the script and the files arriving, the module compiled and
+  instantiated, the picture decoded and read back from a canvas, the WebGL
+  2 context asked for and made, the picture uploaded and the first frame.
 - Frames: ${runs} runs of 4 seconds each per page, after a second of
   warming up, with the frame-rate limit off (Chromium:
   \`--disable-frame-rate-limit --disable-gpu-vsync\`; Firefox:
   \`layout.frame_rate\` 0): frames per second, and the time spent inside
   the page's animation-frame callback, which is where the page's own work
   is; the drawing itself runs in the browser's GPU process, here in software.
+  A callback's own time is near the browsers' clock step (0.1 ms in
+  Chromium, 1 ms in Firefox), so the figure is the mean over every callback
+  of a run, which a few long ones (a core taken by another process, the
+  GPU process's queue full) weigh on as much as the many short ones.
 - Weight: each file compressed with gzip at level 9, as a server would send
   it, the picture not counted; and a first visit's bodies as the page's
   server sends them to a browser that takes Brotli, the PNG included

@@ -55,7 +55,7 @@ $("$message_text" TryHelp)"
   [ "$(cat "$work/err")" = "$expected" ] ||
     fail "$arguments: standard error '$(cat "$work/err")', expected '$expected'"
 done <<'CASES'
---fullscreen|UnknownOption|--fullscreen
+--no-such-option|UnknownOption|--no-such-option
 -xh|UnknownOption|-x
 --help=yes|OptionTakesNoArgument|help
 -x --help|UnknownOption|-x

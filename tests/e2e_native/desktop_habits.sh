@@ -49,22 +49,29 @@ sized() { [ "$(geometry)" = "$1 $2 " ]; }
 printf '#!/bin/sh\nexec "%s" --viewport=client "$@"\n' "$check" >"$E2E_WORK/check-client"
 chmod +x "$E2E_WORK/check-client"
 
-# drawn NAME: the picture as drawn now passes the check: in full (two
-# screenshots, the check's own refusals) the first time, a screenshot alone
-# after that.
+convert "$E2E_BACKGROUND" -depth 8 "ppm:$E2E_WORK/picture.ppm" || session_fail "cannot convert"
+
+# The window has its new size a moment before the program has drawn at it:
+# until then a screenshot shows the last frame of the old size. So the check
+# is waited for: a screenshot of the client area into NAME-1.png, again,
+# until the check passes it; at the deadline the last verdict is the failure.
+passes() {
+  session_client_shot "$window" "$E2E_KEEP/$1-1.png" || return 1
+  convert "$E2E_KEEP/$1-1.png" -depth 8 "ppm:$E2E_WORK/shot.ppm" || return 1
+  "$E2E_WORK/check-client" "$E2E_WORK/shot.ppm" "$E2E_WORK/picture.ppm" >"$E2E_WORK/verdict" 2>&1
+}
+
+# drawn NAME: the picture drawn at the window's size passes the check; the
+# first time in full (a second screenshot, the check's own refusals).
 drawn() {
-  # The window's contents the moment its size is right may still be what
-  # was on the screen there before: the first shot is taken once a frame
-  # has been drawn since.
-  must session_client_shot "$window" "$E2E_WORK/$1-0.png"
-  must session_wait_new_picture "$window" "$E2E_WORK/$1-0.png" "$E2E_KEEP/$1-1.png" 2000
+  if ! session_until 20 passes "$1"; then
+    cat "$E2E_WORK/verdict"
+    session_fail "$1: no screenshot at $(geometry | awk '{ print $1 " x " $2 }') passed the check within 20 s (the last: $E2E_KEEP/$1-1.png)"
+  fi
   if [ "$1" = F11-fullscreen ]; then
     must session_wait_new_picture "$window" "$E2E_KEEP/$1-1.png" "$E2E_KEEP/$1-2.png" 2000
     check_screenshots "$E2E_WORK/check-client" "$E2E_BACKGROUND" "$E2E_KEEP/$1-1.png" \
       "$E2E_KEEP/$1-2.png" "$E2E_WORK"
-  else
-    convert "$E2E_KEEP/$1-1.png" -depth 8 "ppm:$E2E_WORK/shot.ppm" || session_fail "cannot convert"
-    "$E2E_WORK/check-client" "$E2E_WORK/shot.ppm" "$E2E_WORK/picture.ppm" || session_fail "$1"
   fi
 }
 
@@ -78,7 +85,7 @@ for keys in F11 alt+Return; do
   must session_activate "$window"
   xdotool key "$keys"
   session_until 10 sized "$width" "$height" || session_fail "$keys again: $(geometry)"
-  [ "$keys" = alt+Return ] || drawn "$keys-back"
+  drawn "$keys-back"
 done
 e2e_escape_ends "$window"
 echo "PASS"

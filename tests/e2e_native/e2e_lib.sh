@@ -19,14 +19,6 @@ E2E_RUNNER=${E2E_RUNNER:-}
 E2E_KEEP=${E2E_KEEP:-$PWD/e2e-native-$(basename "$0" .sh)}
 mkdir -p "$E2E_KEEP"
 
-# A failure shows what the program said.
-session_fail_hook() {
-  if [ -s "$E2E_WORK/program.err" ]; then
-    echo "--- the program's standard error:"
-    head -c 20000 "$E2E_WORK/program.err"
-  fi
-}
-
 e2e_start_display() { must session_start_display 150; }
 
 # Starts the program in the working folder: with-picture (the build's
@@ -89,9 +81,14 @@ e2e_escape_ends() {
 # The demo's window was never made (so never mapped): no window of the X
 # server, mapped or not, carries its title.
 e2e_expect_no_demo_window() {
-  if xwininfo -root -tree 2>/dev/null | grep -q -F "\"$QUORRELIN_TITLE"; then
-    session_fail "the demo's window was made"
-  fi
+  local made id pids=""
+  made=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$QUORRELIN_TITLE") || return 0
+  # Whose it is, as the window says: this program's process, or another
+  # client's of the same display.
+  for id in $(sed -n -E 's/^ *(0x[0-9a-f]+) .*/\1/p' <<<"$made"); do
+    pids="$pids $id:$(xprop -id "$id" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')"
+  done
+  session_fail "the demo's window was made (window:_NET_WM_PID$pids; the program is $SESSION_PID)"
 }
 
 # e2e_expect_refusal HOW PICTURE LINE [SHOT]: the program, started as

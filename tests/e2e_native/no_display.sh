@@ -7,14 +7,17 @@
 #   no_display.sh PROGRAM MESSAGE_TEXT
 program=${1:?usage: no_display.sh PROGRAM MESSAGE_TEXT}
 message_text=${2:?usage: no_display.sh PROGRAM MESSAGE_TEXT}
+source "$(dirname "$0")/../../tools/lib/session.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+session_on_exit "rm -rf '$work'"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# A display number with neither a socket nor a lock: nobody listens there.
-n=500
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+# A display number nobody answers, held so that no server takes it meanwhile
+# (among this checkout's, from QUORRELIN_DISPLAY).
+must session_hold_free_display 150
+n=$SESSION_FREE_DISPLAY
+echo "-- :$n answers no one"
 
 while IFS='|' read -r display id; do
   # The text names the display, where one is set, then SDL's reason.

@@ -9,7 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 message_text=${3:?usage: usage_box.sh PROGRAM BACKGROUND MESSAGE_TEXT}
 e2e_start_display
 
-for row in "--fullscreen|$("$message_text" UnknownOption --fullscreen)" \
+for row in "--no-such-option|$("$message_text" UnknownOption --no-such-option)" \
   "a.bmp|$("$message_text" SecondPicture b.bmp)"; do
   argument=${row%%|*}
   expected="quorrelin: ${row#*|}
@@ -33,12 +33,12 @@ done
 
 echo "-- at a terminal"
 # script gives the program a terminal of its own; a box would hold it.
-(cd "$E2E_WORK" && exec setsid script -q -e -c "$(printf '%q --fullscreen' "$E2E_PROGRAM")" \
+(cd "$E2E_WORK" && exec setsid script -q -e -c "$(printf '%q --no-such-option' "$E2E_PROGRAM")" \
   "$E2E_WORK/typescript" </dev/null >"$E2E_WORK/program.out" 2>"$E2E_WORK/program.err") &
 SESSION_PID=$!
 session_on_exit "session_kill_group $SESSION_PID"
 must session_wait_exit 10
 must session_expect_status 2
-grep -q -F "quorrelin: $("$message_text" UnknownOption --fullscreen)" "$E2E_WORK/typescript" ||
+grep -q -F "quorrelin: $("$message_text" UnknownOption --no-such-option)" "$E2E_WORK/typescript" ||
   session_fail "the refusal is not on the terminal"
 echo "PASS"

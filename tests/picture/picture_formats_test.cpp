@@ -217,12 +217,15 @@ std::string TiffEntry(uint16_t tag, uint16_t type, uint32_t value) {
 }
 
 TEST_F(PictureFormatsTest, PicturesTooLargeAreRefusedFromTheirHeaders) {
-    // TIFF: the first directory, one strip the file does not hold.
+    // TIFF: the first directory, one strip the file does not hold. Rows of
+    // 30 million pixels, 90 MB each, which libtiff gives whole: no
+    // reduction brings that within reach (a photo's size of any shape is
+    // decoded smaller, and refused only at its missing strip).
     std::string tiff = "II*" + std::string(1, '\0') + Little32(8) + Little16(8);
     for (const std::string& entry :
-         {TiffEntry(256, 4, 40000), TiffEntry(257, 4, 40000), TiffEntry(258, 3, 8),
-          TiffEntry(259, 3, 1), TiffEntry(262, 3, 1), TiffEntry(273, 4, 200),
-          TiffEntry(278, 4, 40000), TiffEntry(279, 4, 1600000000)})
+         {TiffEntry(256, 4, 30000000), TiffEntry(257, 4, 10), TiffEntry(258, 3, 8),
+          TiffEntry(259, 3, 1), TiffEntry(262, 3, 1), TiffEntry(273, 4, 200), TiffEntry(278, 4, 10),
+          TiffEntry(279, 4, 900000000)})
         tiff += entry;
     tiff += Little32(0);
     // GIF: a screen and an image of 65535 x 65535.
@@ -251,7 +254,7 @@ TEST_F(PictureFormatsTest, PicturesTooLargeAreRefusedFromTheirHeaders) {
         std::string name, bytes, size;
     };
     for (const Case& c :
-         {Case{"huge.tif", tiff, "40000 x 40000"}, Case{"huge.gif", gif, "65535 x 65535"},
+         {Case{"huge.tif", tiff, "30000000 x 10"}, Case{"huge.gif", gif, "65535 x 65535"},
           Case{"image.gif", gifImage, "65535 x 40000"}, Case{"huge.webp", webp, "16384 x 16384"},
           Case{"huge.jpg", jpeg, "65000 x 65000"}}) {
         SCOPED_TRACE(c.name);

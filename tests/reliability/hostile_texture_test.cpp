@@ -71,22 +71,21 @@ const std::vector<HostileCase>& Cases() {
     return cases;
 }
 
-class HostileTexture : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(HostileTexture, RefusedPicturesEndWithAMessageAndTheirExitCode) {
-    const HostileCase& hostile = Cases()[GetParam()];
-    SCOPED_TRACE(hostile.name);
+// Whether the reader, served the picture from memory with the same cap as
+// the child's allocator, gives it a block: the picture loads.
+ServedLoad ServeCase(const HostileCase& hostile) {
     ServeOptions options;
     options.allocationCap = Cap;
-    ServedLoad served = LoadServedBitmap(hostile.bytes.data(), hostile.bytes.size(), options);
-    if (served.returned && served.gotBlock) {
-        // Only a picture outside what the reader was built for may go either way.
-        ASSERT_TRUE(hostile.end == HostileEnd::LoadsOrRefused)
-            << "loads, but must end the program (" << HostileEndName(hostile.end) << ")";
-        GTEST_SKIP() << "may load or be refused, and loads: HostileUpload checks its texture";
-    }
+    return LoadServedBitmap(hostile.bytes.data(), hostile.bytes.size(), options);
+}
+bool Loaded(const ServedLoad& served) {
+    return served.returned && served.gotBlock;
+}
 
-    std::string name = WriteCase(hostile, GetParam());
+// The file, loaded in a child, ends it with the reader's message (at most one
+// note of its own before it) and the exit code its end names.
+void ExpectEndsWithMessage(const HostileCase& hostile, size_t index) {
+    std::string name = WriteCase(hostile, index);
     ASSERT_FALSE(name.empty());
     // Plain string checks: the Windows build's death-test regexes are too
     // simple for this.
@@ -122,6 +121,16 @@ TEST_P(HostileTexture, RefusedPicturesEndWithAMessageAndTheirExitCode) {
     std::remove(name.c_str());
 }
 
+class HostileTexture : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(HostileTexture, RefusedPicturesEndWithAMessageAndTheirExitCode) {
+    const HostileCase& hostile = Cases()[GetParam()];
+    SCOPED_TRACE(hostile.name);
+    ASSERT_FALSE(Loaded(ServeCase(hostile)))
+        << "loads, but must end the program (" << HostileEndName(hostile.end) << ")";
+    ExpectEndsWithMessage(hostile, GetParam());
+}
+
 std::string IndexName(const ::testing::TestParamInfo<size_t>& info) {
     std::string name = std::to_string(info.param) + "_";
     for (char c : Cases()[info.param].name)
@@ -129,16 +138,28 @@ std::string IndexName(const ::testing::TestParamInfo<size_t>& info) {
     return name;
 }
 
-// The pictures that may end the program; those that must load are below.
-std::vector<size_t> EndingCases() {
+bool MustLoad(HostileEnd end) {
+    return end == HostileEnd::Loads || end == HostileEnd::LoadsShort;
+}
+bool MayGoEitherWay(HostileEnd end) {
+    return end == HostileEnd::LoadsOrRefused;
+}
+bool MustEnd(HostileEnd end) {
+    return !MustLoad(end) && !MayGoEitherWay(end);
+}
+
+// The indices of the cases whose end passes the test: the three suites
+// below share the cases out, each case to one.
+std::vector<size_t> CasesWhere(bool (*endFits)(HostileEnd)) {
     std::vector<size_t> indices;
     for (size_t i = 0; i < Cases().size(); ++i)
-        if (Cases()[i].end != HostileEnd::Loads && Cases()[i].end != HostileEnd::LoadsShort)
+        if (endFits(Cases()[i].end))
             indices.push_back(i);
     return indices;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, HostileTexture, ::testing::ValuesIn(EndingCases()), IndexName);
+INSTANTIATE_TEST_SUITE_P(Pictures, HostileTexture, ::testing::ValuesIn(CasesWhere(MustEnd)),
+                         IndexName);
 
 uint8_t fill;
 void* FilledAllocate(size_t size) {
@@ -169,22 +190,12 @@ std::vector<uint8_t> LoadAndReadBack(const std::string& name, uint8_t fillByte) 
     return texels;
 }
 
-class HostileUpload : public ::testing::TestWithParam<size_t> {};
-
 // Through the real allocator and a real GL: the texture exists and shows the
 // same texels whatever the fresh blocks held.
-TEST_P(HostileUpload, LoadedPicturesMakeATextureOfDefinedTexels) {
-    const HostileCase& hostile = Cases()[GetParam()];
-    SCOPED_TRACE(hostile.name);
-    ServedLoad served = LoadServedBitmap(hostile.bytes.data(), hostile.bytes.size());
-    if (!(served.returned && served.gotBlock)) {
-        ASSERT_TRUE(hostile.end == HostileEnd::LoadsOrRefused)
-            << "refused, but must load (" << HostileEndName(hostile.end) << ")";
-        GTEST_SKIP() << "may load or be refused, and is refused: HostileTexture checks its end";
-    }
+void ExpectDefinedTexels(const HostileCase& hostile, size_t index, const ServedLoad& served) {
     TestGlContext context(64, 64);
     ASSERT_TRUE(context.ok());
-    std::string name = WriteCase(hostile, GetParam());
+    std::string name = WriteCase(hostile, index);
     ASSERT_FALSE(name.empty());
     std::vector<uint8_t> first = LoadAndReadBack(name, 0xA5);
     std::vector<uint8_t> second = LoadAndReadBack(name, 0x5A);
@@ -198,15 +209,35 @@ TEST_P(HostileUpload, LoadedPicturesMakeATextureOfDefinedTexels) {
     EXPECT_EQ(first, second) << "the texture shows bytes the reader never wrote";
 }
 
-std::vector<size_t> LoadingCases() {
-    std::vector<size_t> indices;
-    for (size_t i = 0; i < Cases().size(); ++i)
-        if (Cases()[i].end == HostileEnd::Loads || Cases()[i].end == HostileEnd::LoadsShort ||
-            Cases()[i].end == HostileEnd::LoadsOrRefused)
-            indices.push_back(i);
-    return indices;
+class HostileUpload : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(HostileUpload, LoadedPicturesMakeATextureOfDefinedTexels) {
+    const HostileCase& hostile = Cases()[GetParam()];
+    SCOPED_TRACE(hostile.name);
+    ServedLoad served = ServeCase(hostile);
+    ASSERT_TRUE(Loaded(served)) << "refused, but must load (" << HostileEndName(hostile.end) << ")";
+    ExpectDefinedTexels(hostile, GetParam(), served);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, HostileUpload, ::testing::ValuesIn(LoadingCases()), IndexName);
+INSTANTIATE_TEST_SUITE_P(Pictures, HostileUpload, ::testing::ValuesIn(CasesWhere(MustLoad)),
+                         IndexName);
+
+// A picture outside what the reader was built for may load or be refused:
+// whichever it does, it does soundly (the texture's texels defined, or the
+// program ended with the message and exit code).
+class HostileEither : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(HostileEither, LoadsSoundlyOrEndsWithAMessage) {
+    const HostileCase& hostile = Cases()[GetParam()];
+    SCOPED_TRACE(hostile.name);
+    ServedLoad served = ServeCase(hostile);
+    if (Loaded(served))
+        ExpectDefinedTexels(hostile, GetParam(), served);
+    else
+        ExpectEndsWithMessage(hostile, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HostileEither, ::testing::ValuesIn(CasesWhere(MayGoEitherWay)),
+                         IndexName);
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The style checks on a fixture repository: a C++ file and a script that are
-# new, not yet added, are checked as tracked ones are, and fail when they are
-# not in the tree's style; the same files where git ignores them are not.
+# The style checks on a fixture repository: a C++ file, a header and a script
+# that are new, not yet added, are checked as tracked ones are, and fail when
+# they are not in the tree's style; the same files where git ignores them are
+# not.
 # Usage: new_files_test.sh SOURCE_DIR CLANG_FORMAT SHELLCHECK
 set -u
 source=$1
@@ -41,6 +42,12 @@ printf '#!/usr/bin/env bash\ncd $1\n' >"$tree/new/unadded.sh"
 check format
 [ "$status" -ne 0 ] || fail "an unadded, misformatted C++ file passes the format check"
 grep -q "new/unadded.cpp" "$work/out" || fail "the format check does not name the new file"
+# A header alone, the source laid out again.
+printf 'int Twice(int a) {\n    return 2 * a;\n}\n' >"$tree/new/unadded.cpp"
+printf '#pragma once\nint  Twice( int a );\n' >"$tree/new/unadded.h"
+check format
+[ "$status" -ne 0 ] || fail "an unadded, misformatted header passes the format check"
+grep -q "new/unadded.h" "$work/out" || fail "the format check does not name the new header"
 check shell
 [ "$status" -ne 0 ] || fail "an unadded script with a warning passes shellcheck"
 grep -q "new/unadded.sh" "$work/out" || fail "shellcheck does not name the new script"

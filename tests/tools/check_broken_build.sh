@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# tools/check.sh on a fixture project of one test: it passes, then with its
-# source broken on purpose the build fails and check.sh must end non-zero
-# without running the test program that the first build left behind.
+# tools/check.sh on a fixture project of three tests: its ctest arguments
+# reach ctest (-R picks one, and only that one runs; a preset named first
+# is not taken for one); then with the source broken on purpose the build
+# fails and check.sh must end non-zero without running the test programs
+# that the first build left behind.
 # Usage: check_broken_build.sh SOURCE_DIR
 set -u
 source=$1
@@ -26,7 +28,9 @@ cmake_minimum_required(VERSION 3.25)
 project(CheckFixture LANGUAGES C)
 enable_testing()
 add_executable(fixture fixture.c)
-add_test(NAME fixture_runs COMMAND fixture)
+foreach(name first second third)
+  add_test(NAME fixture_${name} COMMAND fixture)
+endforeach()
 CMAKE
 echo 'int main(void) { return 0; }' >"$tree/fixture.c"
 
@@ -40,10 +44,25 @@ run() {
 
 run
 [ "$status" -eq 0 ] || fail "check.sh failed on a sound fixture"
-grep -q "100% tests passed" "$work/out" || fail "the fixture's test did not pass"
+grep -q "100% tests passed, 0 tests failed out of 3" "$work/out" || fail "the fixture's three tests did not pass"
+
+# ran NAME...: exactly these of the fixture's tests ran, as ctest listed them.
+ran() {
+  local got
+  got=$(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: (fixture_[a-z]+) .*/\1/p' "$work/out" | sort | tr '\n' ' ')
+  [ "$got" = "$* " ] || fail "the tests that ran were '$got', expected '$* '"
+}
+for preset in "" native; do
+  run $preset -R second
+  [ "$status" -eq 0 ] || fail "check.sh $preset -R second failed"
+  ran fixture_second
+  run $preset -E second
+  [ "$status" -eq 0 ] || fail "check.sh $preset -E second failed"
+  ran fixture_first fixture_third
+done
 
 echo 'int main(void) { return 0 }' >"$tree/fixture.c"
-run -R fixture
+run -R second
 [ "$status" -ne 0 ] || fail "check.sh ended with 0 after a failed build"
 grep -qi "error" "$work/out" || fail "the compiler's error is not shown"
 grep -q "no test was run" "$work/out" || fail "it does not say that no test was run"

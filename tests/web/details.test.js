@@ -74,6 +74,22 @@ describe('the page in fullscreen', () => {
     const ring = getComputedStyle(element);
     return `${element.id || element.tagName}:${ring.outlineStyle !== 'none' && parseFloat(ring.outlineWidth) >= 2}`;
   });
+  // Where the tests below take up from, reached by each itself so that it
+  // passes alone: the page in fullscreen with the demo stopped, the focus on
+  // Start again. False where the browser has no fullscreen.
+  const fullscreenAndStopped = async () => {
+    if (!(await page.evaluate(() => document.fullscreenEnabled))) return false;
+    if (await inFullscreen(page) === null) {
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave fullscreen');
+    }
+    if (await page.evaluate(() => document.body.dataset.state) !== 'stopped') {
+      await page.tap('#stop');
+      await waitState(page, 'stopped');
+    }
+    await page.focus('#restart');
+    return true;
+  };
   before(async () => {
     server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     ({ page, problems } = await web.openPage(await plain(), server.url, { viewport: phone }));
@@ -96,7 +112,7 @@ describe('the page in fullscreen', () => {
   });
 
   it('takes Start again and Stop by keyboard, each with its ring, the focus never on the body', async (t) => {
-    if (!(await page.evaluate(() => document.fullscreenElement !== null))) return t.skip('not in fullscreen');
+    if (!(await fullscreenAndStopped())) return t.skip('no fullscreen in this browser');
     await page.focus('#canvas');
     await page.keyboard.press('Tab');
     assert.equal(await focused(page), 'restart:true');
@@ -112,7 +128,7 @@ describe('the page in fullscreen', () => {
   });
 
   it('leaves on Escape, the demo running on; the next Escape stops it', async (t) => {
-    if (!(await page.evaluate(() => document.fullscreenElement !== null))) return t.skip('not in fullscreen');
+    if (!(await fullscreenAndStopped())) return t.skip('no fullscreen in this browser');
     await page.keyboard.press('Enter');
     await waitState(page, 'running');
     await page.keyboard.press('Escape');
@@ -128,6 +144,16 @@ describe('the page in fullscreen', () => {
   });
 });
 
+// Every shift the page makes, from its first paint on (Chromium measures them).
+function recordShifts() {
+  window.shifts = [];
+  if (!PerformanceObserver.supportedEntryTypes.includes('layout-shift')) return;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries())
+      window.shifts.push({ at: entry.startTime, value: entry.value, input: entry.hadRecentInput });
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
 describe('the page holding still as its controls come and go', { skip: web.browserName !== 'chromium' && 'layout shifts are measured in Chromium' }, () => {
   let server, browser;
   before(async () => {
@@ -138,14 +164,6 @@ describe('the page holding still as its controls come and go', { skip: web.brows
     await server?.close();
   });
 
-  // Every shift the page makes, from its first paint on.
-  function recordShifts() {
-    window.shifts = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries())
-        window.shifts.push({ at: entry.startTime, value: entry.value, input: entry.hadRecentInput });
-    }).observe({ type: 'layout-shift', buffered: true });
-  }
   // The screens side by side, so that their three seconds overlap.
   const screens = { 'a desktop': { width: 1000, height: 800 }, 'a phone': phone, '320 x 256': { width: 320, height: 256 } };
   it(`on ${Object.keys(screens).join(', ')}: layout shift at most 0.01 from load to three seconds after the first frame`, async () => {
@@ -162,6 +180,49 @@ describe('the page holding still as its controls come and go', { skip: web.brows
       assert.ok(total <= 0.01, `on ${name}, layout shift ${total.toFixed(4)}: ${JSON.stringify(shifts)}`);
       assert.deepEqual(problems, []);
     }
+  });
+});
+
+describe('the page\'s controls across Stop and Start again', () => {
+  let server;
+  before(async () => {
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
+  });
+  after(async () => {
+    await server?.close();
+  });
+
+  // Where each control of the row is, in CSS pixels.
+  const places = (page) => page.evaluate(() => Object.fromEntries(['stop', 'restart', 'choose-label', 'fullscreen']
+    .map((id) => document.getElementById(id))
+    .filter((element) => getComputedStyle(element).visibility === 'visible' && element.getClientRects().length > 0)
+    .map((element) => {
+      const box = element.getBoundingClientRect();
+      return [element.id, [box.left, box.top, box.width, box.height].map(Math.round)];
+    })));
+  it('Stop and Start again take the same place, and nothing beside them moves', async () => {
+    const { page, problems } = await web.openPage(await plain(), server.url, { beforeLoad: recordShifts });
+    await waitState(page, 'running');
+    const running = await places(page);
+    await page.click('#stop');
+    await waitState(page, 'stopped');
+    const stopped = await places(page);
+    await page.click('#restart');
+    await waitState(page, 'running');
+    const again = await places(page);
+    assert.deepEqual(stopped.restart, running.stop, 'Start again is not where Stop was');
+    for (const id of ['choose-label', 'fullscreen']) {
+      assert.deepEqual(stopped[id], running[id], `${id} moved on Stop`);
+      assert.deepEqual(again[id], running[id], `${id} moved on Start again`);
+    }
+    assert.deepEqual(again.stop, running.stop);
+    if (web.browserName === 'chromium') {
+      const first = await page.evaluate(() => performance.getEntriesByName('quorrelin-first-frame')[0].startTime);
+      const shifts = await page.evaluate((from) => window.shifts.filter((shift) => shift.at > from), first);
+      assert.deepEqual(shifts, [], 'layout shifts across Stop and Start again');
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
   });
 });
 
@@ -263,7 +324,11 @@ describe('the page with JavaScript off', () => {
     const shown = await page.evaluate(() => ({
       state: document.body.dataset.state,
       main: document.querySelector('main').innerText.replace(/\s+/g, ' ').trim(),
+      // A bar has no text of its own: it shows, or not, by its boxes.
+      bar: document.getElementById('progress').getClientRects().length > 0 &&
+           getComputedStyle(document.getElementById('progress')).visibility === 'visible',
     }));
+    assert.equal(shown.bar, false, 'a progress bar beside the message');
     assert.equal(shown.state, undefined, 'the page\'s script ran');
     assert.equal(shown.main, 'Quorrelin a still picture seen through the tumbling silhouette of a tube ' +
                              'Quorrelin by Orbelund The demo needs JavaScript and WebAssembly.');

@@ -104,13 +104,20 @@ async function showsPicture(page, colours) {
   web.assertShowsPicture(await web.framesOverTime(page, 6), colours);
 }
 
-async function drop(page, name, bytes) {
+async function drop(page, name, bytes, target) {
   await page.evaluate(() => delete document.body.dataset.dropped);
-  await web.dropFile(page, name, bytes);
+  await web.dropFile(page, name, bytes, 'image/bmp', target);
 }
 
 function dropOutcome(page) {
   return page.waitForFunction(() => document.body.dataset.dropped).then((handle) => handle.jsonValue());
+}
+
+// The picture a test takes up from, dropped by the test itself so that it
+// passes alone as after the others: `droppedColours` unless told.
+async function startFrom(page, picture = droppedPicture(96)) {
+  await drop(page, 'start.bmp', picture);
+  assert.equal(await dropOutcome(page), 'loaded');
 }
 
 describe('pictures dropped onto the canvas', () => {
@@ -126,16 +133,33 @@ describe('pictures dropped onto the canvas', () => {
     await server?.close();
   });
 
-  it('a valid 24-bit picture replaces the one from background.png', async () => {
+  it('a valid 24-bit picture replaces the one from background.png, and the status says so politely', async () => {
     await showsPicture(page, web.quadrantColours);
     await drop(page, 'mine.bmp', droppedPicture(96));
     assert.equal(await dropOutcome(page), 'loaded');
     await showsPicture(page, droppedColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+    assert.deepEqual(await page.evaluate(() => {
+      const status = document.getElementById('status');
+      return [status.getAttribute('role'), status.textContent];
+    }), ['status', '"mine.bmp" is shown. Stop or Escape stops the demo.']);
+  });
+
+  // Dropped beside the canvas, a picture is taken all the same: on the
+  // words that ask for it, the caption, the status line; the last one
+  // dropped is the one that stays for the tests after.
+  it('a picture dropped on the words beside the canvas, the caption or the status line is taken as on the canvas', async () => {
+    for (const [target, bytes, colours] of [['picture-hint', web.quadrantPicture(64), web.quadrantColours],
+      ['caption', web.quadrantPicture(64), web.quadrantColours], ['status', droppedPicture(96), droppedColours]]) {
+      await drop(page, `on-${target}.bmp`, bytes, target);
+      assert.equal(await dropOutcome(page), 'loaded', target);
+      await showsPicture(page, colours);
+    }
   });
 
   for (const testCase of [...refused, ...told]) {
     it(`a file ${testCase.name}: ${testCase.text ? 'the page\'s' : 'the reader\'s'} message, the picture stays`, async () => {
+      await startFrom(page);
       await drop(page, 'hostile.bmp', testCase.file);
       const shown = await web.nextMessage(page);
       if (testCase.text) {
@@ -155,6 +179,7 @@ describe('pictures dropped onto the canvas', () => {
   }
 
   it('Escape closes the reader\'s message, and the demo goes on', async () => {
+    await startFrom(page);
     await drop(page, 'short.bmp', refused[0].file);
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'BMP Unit');
@@ -191,6 +216,7 @@ describe('pictures dropped onto the canvas', () => {
   it('a file the browser cannot read: a message naming it, the demo goes on', async () => {
     // The browser's failure to read a file, as for one moved since it was
     // chosen or too large to read: every read of a Blob rejects.
+    await startFrom(page);
     await page.evaluate(() => {
       window.realArrayBuffer = Blob.prototype.arrayBuffer;
       Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file could not be read.', 'NotReadableError'));
@@ -203,11 +229,12 @@ describe('pictures dropped onto the canvas', () => {
     assert.equal(await dropOutcome(page), 'refused');
     await web.dismissMessage(page);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await showsPicture(page, thirdColours);
+    await showsPicture(page, droppedColours);
   });
 
   it('a lost context given back draws the dropped picture again', async () => {
-    await showsPicture(page, thirdColours);
+    await startFrom(page);
+    await showsPicture(page, droppedColours);
     await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       canvas.addEventListener('webglcontextlost', () => { window.contextLost = true; }, { once: true });
@@ -222,7 +249,7 @@ describe('pictures dropped onto the canvas', () => {
     await page.evaluate(() => window.loseContext.restoreContext());
     await web.waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await showsPicture(page, thirdColours);
+    await showsPicture(page, droppedColours);
     assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   });
 
@@ -273,6 +300,8 @@ describe('pictures chosen with the page\'s file control', () => {
   });
 
   it('a hostile one brings the reader\'s message and keeps the current picture', async () => {
+    await choose('start.bmp', droppedPicture(96));
+    assert.equal(await dropOutcome(page), 'loaded');
     await choose('hostile.bmp', refused[1].file);
     const shown = await web.nextMessage(page);
     assert.equal(shown.caption, 'BMP Unit');

@@ -83,6 +83,9 @@ function recordStatus() {
   const watch = () => {
     const status = document.getElementById('status');
     if (!status) return;
+    // The page's script runs before DOMContentLoaded: what it has said by
+    // now (a failure of a file the HTML preloaded is known at once) counts.
+    if (status.textContent) window.statusSeen.push(status.textContent);
     new MutationObserver(() => window.statusSeen.push(status.textContent))
       .observe(status, { childList: true, characterData: true, subtree: true });
   };
@@ -99,7 +102,11 @@ function expectedWords(file, fault) {
   return {
     missing: new RegExp(`${name} is not on the server \\(404 Not Found\\)`),
     reset: new RegExp(`${name} could not be asked for: the connection failed`),
-    cut: new RegExp(`${name} came cut off: the connection broke before its end`),
+    // Firefox hands the page's fetch of a file the HTML preloaded the
+    // preload's broken connection as a failure to connect.
+    cut: web.browserName === 'firefox' && file !== 'quorrelin.js'
+      ? new RegExp(`${name} (came cut off: the connection broke before its end|could not be asked for: the connection failed)`)
+      : new RegExp(`${name} came cut off: the connection broke before its end`),
     stall: file === 'quorrelin.js' ? new RegExp(`${name} did not come within 10 seconds`)
       : new RegExp(`${name}: the server sent nothing of it for 10 seconds`),
   }[fault];

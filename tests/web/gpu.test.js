@@ -135,6 +135,8 @@ describe('a GPU that takes textures of 2048 on a side at most', () => {
   });
 
   it('gets a panorama of 12000 x 3000 as its middle square at 2048 x 2048', async () => {
+    // The page's own picture's texture is the test before's to see.
+    await textureSizes(page);
     await dropMadePicture(page, panoramaColours, 12000, 3000, 'image/png');
     assert.equal(await dropOutcome(page), 'loaded');
     assert.deepEqual(await textureSizes(page), [[2048, 2048]]);
@@ -310,6 +312,9 @@ describe('a GPU as it comes, under the drawing buffer\'s cap', () => {
   ];
   for (const testCase of refusals) {
     it(`a texture the GPU refuses, of ${testCase.name}: said, never taken for loaded, the picture stays`, async () => {
+      // The picture that stays, dropped here so that the test passes alone.
+      await dropMadePicture(page, photoColours, 128, 96, 'image/png');
+      assert.equal(await dropOutcome(page), 'loaded');
       await page.evaluate(() => {
         delete document.body.dataset.dropped;
         window.refuseTextures = true;

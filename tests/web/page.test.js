@@ -16,23 +16,34 @@ describe('the page with a picture whose four quadrants differ', () => {
     server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
     browser = await web.launchBrowser();
     ({ page, problems } = await web.openPage(browser, server.url));
+    // Running, its keys heard, for whichever test comes first.
+    await web.waitForFrames(page, 3);
   });
   after(async () => {
     await browser?.close();
     await server?.close();
   });
 
+  // Escape held until the loop has seen it (a tap may fall between two
+  // frames); the demo stopped.
+  async function escapeStops() {
+    await page.keyboard.down('Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
+    await page.keyboard.up('Escape');
+  }
+
   it('titles itself with the frames of the last second', async () => {
     // document.title collapses blanks when read; the element keeps them.
     // The first tick comes a second after the start: a few seconds at most.
+    // Title and caption read at one moment: the next tick changes both.
     const handle = await page.waitForFunction((source) => {
       const text = document.querySelector('title').textContent;
       const match = new RegExp(source).exec(text);
-      return match && Number(match[1]) > 0 ? text : null;
+      return match && Number(match[1]) > 0 ? { text, caption: document.getElementById('caption').textContent } : null;
     }, { timeout: 8000 }, TitlePattern.source);
-    const title = await handle.jsonValue();
+    const { text: title, caption } = await handle.jsonValue();
     assert.match(title, TitlePattern);
-    assert.equal(await page.$eval('#caption', (element) => element.textContent), title);
+    assert.equal(caption, title);
   });
 
   it('shows the picture upright and in true colours, and black around its square', async () => {
@@ -62,9 +73,7 @@ describe('the page with a picture whose four quadrants differ', () => {
 
   it('stops on Escape and keeps its last frame', async () => {
     // Held until the loop has seen it; a tap is the next test's.
-    await page.keyboard.down('Escape');
-    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
-    await page.keyboard.up('Escape');
+    await escapeStops();
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
     assert.match(await page.$eval('#status', (element) => element.textContent), /stopped/i);
     const frames = await web.framesDrawn(page);
@@ -85,6 +94,7 @@ describe('the page with a picture whose four quadrants differ', () => {
   });
 
   it('starts again from its button, without a reload', async () => {
+    if (await page.evaluate(() => document.body.dataset.state) !== 'stopped') await escapeStops();
     await page.evaluate(() => { window.sameDocument = true; });
     const restart = await page.waitForSelector('#restart', { visible: true });
     await restart.click();
@@ -95,9 +105,7 @@ describe('the page with a picture whose four quadrants differ', () => {
     const shots = await web.framesOverTime(page, 6, web.screenshotCanvas);
     web.assertShowsPicture(shots, web.quadrantColours);
     // Escape ends the new run as it ended the first.
-    await page.keyboard.down('Escape');
-    await page.waitForFunction(() => document.body.dataset.state === 'stopped');
-    await page.keyboard.up('Escape');
+    await escapeStops();
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
     assert.deepEqual(problems, []);
   });
@@ -351,9 +359,13 @@ describe('the page opened straight from the file system', () => {
     assert.equal(shown.canvas, false, 'the canvas is still shown');
     assert.match(shown.text, /http:\/\/127\.0\.0\.1:\d+\//);
     assert.match(shown.text, /http\.server|run-demo\.sh --web/);
-    // Nothing was asked of the file system that the browser would refuse.
+    // Nothing was asked of the file system that the browser would refuse
+    // but the module and the picture the HTML preloads, which it names
+    // for a served page (Chromium says it refused them, Firefox does not).
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
-    assert.deepEqual(problems, []);
+    const preloadRefused = /^console error: (Access to link element resource at 'file:\/\/[^']*\/(quorrelin\.wasm|background\.png)' .* blocked by CORS policy|Failed to load resource: net::ERR_FAILED$)/;
+    assert.deepEqual(problems.filter((problem) => !preloadRefused.test(problem)), []);
+    assert.ok(problems.filter((problem) => /ERR_FAILED/.test(problem)).length <= 2, JSON.stringify(problems));
     await page.close();
   });
 });

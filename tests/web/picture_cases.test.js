@@ -207,7 +207,8 @@ describe('pictures in every case, dropped and chosen', () => {
       // From the cue on (a tick before the picture was given may still claim its rate).
       const fromCue = seen.slice(seen.indexOf(reading[0]));
       assert.deepEqual(fromCue.filter((entry) => !entry.done && /FPS/.test(entry.title)), [], JSON.stringify(seen));
-      assert.equal(await page.evaluate(() => document.getElementById('status').textContent), Running);
+      // Then that it is shown, politely, with the words of a running demo.
+      assert.equal(await page.evaluate(() => document.getElementById('status').textContent), `"${name}" is shown. ${Running}`);
       await showsPicture(other);
     });
   }

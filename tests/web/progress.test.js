@@ -5,13 +5,16 @@
 // few words in the page's polite status line. On a slow link (400 ms each
 // way, 50 kB/s, Chromium's own throttling through its DevTools protocol, so
 // in Chromium only), where a visitor would otherwise wait before a black
-// canvas.
+// canvas. Then the bar's count against the plain size of a compressed
+// body, and the bar gone after the first frame, in every browser.
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const web = require('./support.js');
 // Failures with the page's console (support.js).
-const { describe, it } = web.testing;
+const { describe, it, before, after } = web.testing;
 
 const chromiumOnly = web.browserName === 'chromium' ? {} : { skip: 'throttled with Chromium\'s DevTools protocol' };
 const SlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
@@ -75,6 +78,92 @@ describe('the page while it loads, on a slow link, in Chromium', chromiumOnly, (
       const percentages = seen.status.filter((text) => /%/.test(text));
       assert.ok(percentages.length >= 1 && percentages.length <= 3, JSON.stringify(seen.status));
       assert.deepEqual(percentages, [...new Set(percentages)], JSON.stringify(seen.status));
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+// The bar's own arithmetic, with the page's own fetching and counting
+// (file_fetch.js, load_progress.js) in a page of the test's, given
+// responses made there: the bytes read against the size X-Decoded-Length
+// gives where the body comes compressed (Content-Length then being the
+// smaller size on the wire).
+describe('the bar\'s count of the bytes', () => {
+  let server, browser, page;
+  before(async () => {
+    const source = (name) => fs.readFileSync(path.join(web.repoRoot, 'app', 'web', name));
+    server = await web.servePage({ 'probe.html': Buffer.from('<!DOCTYPE html><title>probe</title>'),
+                                   'file_fetch.js': source('file_fetch.js'), 'load_progress.js': source('load_progress.js') });
+    browser = await web.launchBrowser();
+    page = await browser.newPage();
+    await page.goto(`${server.url}probe.html`);
+    await page.addScriptTag({ type: 'module', content: "import { FetchFile } from './file_fetch.js';\n" +
+      "import { LoadProgress } from './load_progress.js';\nwindow.probe = { FetchFile, LoadProgress };" });
+    await page.waitForFunction(() => window.probe);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  // The bar's value after each chunk of a body of `size` bytes sent in
+  // `chunks` equal parts, under these headers.
+  const barAfterChunks = (headers, size, chunks) => page.evaluate(async (sent, length, parts) => {
+    const bar = document.createElement('progress');
+    const progress = window.probe.LoadProgress(bar, () => {});
+    let push;
+    const body = new ReadableStream({ start(controller) { push = controller; } });
+    window.fetch = () => Promise.resolve(new Response(body, { headers: sent }));
+    await window.probe.FetchFile('file.bin', false, progress);
+    const values = [];
+    for (let i = 0; i < parts; ++i) {
+      push.enqueue(new Uint8Array(length / parts));
+      // The count follows on a copy of the body: a few turns of the loop.
+      for (let turn = 0; turn < 20; ++turn) await new Promise((resolve) => setTimeout(resolve, 0));
+      values.push(Number(bar.value.toFixed(4)));
+    }
+    return values;
+  }, headers, size, chunks);
+
+  const cases = [
+    { name: 'a compressed body counts against X-Decoded-Length, not Content-Length',
+      headers: { 'content-encoding': 'br', 'content-length': '1000', 'x-decoded-length': '4000' } },
+    { name: 'a plain body counts against Content-Length',
+      headers: { 'content-length': '4000' } },
+  ];
+  for (const { name, headers } of cases) {
+    it(name, async () => {
+      // Nine tenths of the bar are the bytes': a quarter of them read each time.
+      assert.deepEqual(await barAfterChunks(headers, 4000, 4), [0.225, 0.45, 0.675, 0.9]);
+    });
+  }
+});
+
+// After the first frame the bar is gone, from the screen and from what a
+// screen reader reads ("Loading the demo"), in every browser.
+describe('the bar after the first frame', () => {
+  it('is neither shown nor in the accessibility tree', async () => {
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    const browser = await web.launchBrowser();
+    try {
+      const { page, problems } = await web.openPage(browser, server.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'running');
+      const label = await page.evaluate(() => document.getElementById('progress').getAttribute('aria-label'));
+      const inTree = async () => !!(await page.$(`::-p-aria(${label})`));
+      const seen = () => page.evaluate(() => {
+        const bar = document.getElementById('progress');
+        return bar.getClientRects().length > 0 && getComputedStyle(bar).visibility === 'visible' &&
+               Number(getComputedStyle(bar).opacity) > 0;
+      });
+      assert.equal(await seen(), false, 'the bar shows after the first frame');
+      assert.equal(await inTree(), false, 'the bar is read out after the first frame');
+      // The same questions find the bar while the page loads.
+      await page.evaluate(() => { document.body.dataset.state = 'loading'; });
+      assert.equal(await seen(), true);
+      assert.equal(await inTree(), true);
+      assert.deepEqual(problems, []);
     } finally {
       await browser.close();
       await server.close();

@@ -26,7 +26,10 @@ function get(url, method = 'GET') {
 // Raw bytes over a socket of its own: the status line's code of what came
 // back (0 for none) and its head, once the headers are in, the server has
 // closed or `wait` ms have passed.
-function raw(port, bytes, wait = 2000) {
+// A reply is waited for, not timed: `wait` only ends the wait on a server
+// that never answers (a busy machine's answer can take seconds), unless a
+// test where "nothing" is a fair answer gives less.
+function raw(port, bytes, wait = 20000) {
   return new Promise((resolve) => {
     const socket = net.connect(port, '127.0.0.1');
     let reply = '';
@@ -88,6 +91,8 @@ describe('the page\'s server', () => {
       assert.equal(response.status, 200);
       assert.equal(response.headers['content-type'], type);
       assert.equal(response.headers['x-content-type-options'], 'nosniff');
+      // No other site frames the page (its HTML's own policy cannot say so).
+      assert.equal(response.headers['content-security-policy'], "frame-ancestors 'self'");
       assert.ok(response.body.equals(fs.readFileSync(path.join(web.pageDir, file))), `/${name} is not ${file}`);
     });
   }

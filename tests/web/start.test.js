@@ -51,6 +51,29 @@ describe('the page\'s start', () => {
     assert.ok(total <= WeightBudget, `${total} bytes: ${sizes.map((entry) => entry.join(' ')).join(', ')}`);
   });
 
+  // Asked for by the page's script, they would leave a round trip after the
+  // HTML, once the script had come: on a slow link, seconds.
+  it('asks for the module, its glue and the picture from the HTML, each once, before the page\'s script has come', async () => {
+    const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    const browser = await web.launchBrowser();
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      await web.waitForFrames(page, 10);
+      const entries = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => ({ name: entry.name.split('/').pop(), start: entry.startTime, end: entry.responseEnd })));
+      const script = entries.find((entry) => entry.name === 'page.js');
+      for (const name of ['quorrelin.js', 'quorrelin.wasm', 'background.png']) {
+        const asked = entries.filter((entry) => entry.name === name);
+        assert.equal(asked.length, 1, `${name} asked for ${asked.length} times: ${JSON.stringify(entries)}`);
+        assert.ok(asked[0].start <= script.end, `${name} asked for at ${asked[0].start} ms, after page.js came at ${script.end} ms`);
+      }
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+
   it('makes one WebGL 2 context, its trial of WebGL 2 included, and enables no extension', async () => {
     const server = await web.servePage({ 'background.png': web.quadrantPicture(64) });
     const browser = await web.launchBrowser();

@@ -369,18 +369,19 @@ async function dismissMessage(page) {
   }, {}, shown);
 }
 
-// Drops a file onto the canvas as a user's drag from the desktop would.
-function dropFile(page, name, bytes, type = 'image/bmp') {
-  return page.evaluate((fileName, base64, fileType) => {
+// Drops a file onto the canvas (or the element of that id) as a user's
+// drag from the desktop would.
+function dropFile(page, name, bytes, type = 'image/bmp', target = 'canvas') {
+  return page.evaluate((fileName, base64, fileType, targetId) => {
     const raw = atob(base64);
     const data = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
     const transfer = new DataTransfer();
     transfer.items.add(new File([data], fileName, { type: fileType }));
-    const canvas = document.getElementById('canvas');
+    const element = document.getElementById(targetId);
     for (const type of ['dragenter', 'dragover', 'drop'])
-      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, bytes.toString('base64'), type);
+      element.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, bytes.toString('base64'), type, target);
 }
 
 // A picture of four quadrants in these colours (support's quadrantColours
@@ -430,7 +431,8 @@ function assertShowsPicture(shots, colours, least = 200) {
 function pageFiles() {
   const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
   const named = [...html.matchAll(/\b(?:src|href)="([^":]+)"/g)].map((match) => match[1]);
-  return ['index.html', ...new Set(named), 'quorrelin.wasm'];
+  // The picture is not the page's weight, though the HTML asks for it early.
+  return [...new Set(['index.html', ...named, 'quorrelin.wasm'])].filter((name) => !name.startsWith('background.'));
 }
 
 // Lighthouse (an ECMAScript module) over url in a browser of launchBrowser's
@@ -449,6 +451,7 @@ module.exports = {
   testing,
   lighthouseReport,
   pageDir,
+  repoRoot,
   servePage,
   browserName,
   findChromium,

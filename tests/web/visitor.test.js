@@ -70,6 +70,11 @@ describe('the page stopped and started by touch on a phone', () => {
   });
 
   it('starts again on a tap of Start again, and shows the picture moving', async () => {
+    // Stopped by the test before, or here when it runs alone.
+    if (await state(page) !== 'stopped') {
+      await page.tap('#stop');
+      await waitState(page, 'stopped');
+    }
     await page.tap('#restart');
     await waitState(page, 'running');
     const first = await web.readCanvas(page);
@@ -168,6 +173,49 @@ describe('the page in view on small and sideways screens', () => {
   }
 });
 
+// A browser's zoom as the page meets it: a window of 1280 x 800 screen
+// pixels at 200 % is 640 x 400 CSS pixels at a pixel ratio of 2, at 400 %
+// 320 x 200 at 4. Zooming in must not make the demo smaller on the screen.
+describe('the page zoomed in', () => {
+  let server, browser;
+  before(async () => {
+    server = await web.servePage({ 'background.png': web.quadrantPicture(128) });
+    browser = await web.launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  // The canvas in screen pixels, whether it fits in the window (scrolled
+  // to), and whether the page reaches down to its last control.
+  async function canvasAt(zoom) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom });
+    await page.goto(server.url);
+    await waitState(page, 'running');
+    const seen = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      const last = document.getElementById('controls').getBoundingClientRect();
+      return { width: box.width * devicePixelRatio, height: box.height * devicePixelRatio,
+               fits: box.height <= innerHeight + 0.5 && box.left >= 0 && box.right <= innerWidth + 0.5,
+               reached: document.documentElement.scrollHeight >= last.bottom + scrollY - 0.5 };
+    });
+    await page.close();
+    return seen;
+  }
+  it('at 200 % and 400 % shows the canvas at least as large on the screen as at 100 %, and scrolls to the rest', async () => {
+    const full = await canvasAt(1);
+    for (const zoom of [2, 4]) {
+      const zoomed = await canvasAt(zoom);
+      assert.ok(zoomed.width >= full.width - 1 && zoomed.height >= full.height - 1,
+                `at ${zoom * 100} %: ${zoomed.width} x ${zoomed.height} screen pixels, at 100 % ${full.width} x ${full.height}`);
+      assert.equal(zoomed.fits, true, `at ${zoom * 100} % the canvas does not fit in the window`);
+      assert.equal(zoomed.reached, true, `at ${zoom * 100} % the controls cannot be scrolled to`);
+    }
+  });
+});
+
 describe('the page by keyboard and screen reader', () => {
   let server, browser, page, problems;
   const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -243,6 +291,13 @@ describe('the page by keyboard and screen reader', () => {
   });
 
   it('says in its status, title and caption that it has stopped, and still has no violation', async () => {
+    // Stopped by Escape in the test before, or here when it runs alone.
+    if (await state(page) !== 'stopped') {
+      await page.focus('#canvas');
+      await page.keyboard.down('Escape');
+      await waitState(page, 'stopped');
+      await page.keyboard.up('Escape');
+    }
     const shown = await page.evaluate(() => ({
       status: document.querySelector('[role="status"]').textContent,
       title: document.querySelector('title').textContent,

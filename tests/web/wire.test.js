@@ -294,6 +294,106 @@ describe('a site\'s own picture under the page\'s name', () => {
   }
 });
 
+// A site's photo of many megapixels is fitted before the module holds it,
+// as a visitor's is: the module's memory (it only grows) after the first
+// frame, with the photo as background.png, and with a small background.png
+// and the same photo then chosen by the visitor. 8000 x 8000 pixels took
+// the module to 299 MiB when the page handed it over whole.
+describe('a site\'s own picture of 64 megapixels', () => {
+  const Side = 8000;
+  const ModuleMemoryCap = 128 * 1048576;
+  let browser, photo, folder;
+  before(async () => {
+    browser = await web.launchBrowser();
+    const maker = await browser.newPage();
+    await maker.goto('about:blank');
+    photo = await web.browserPicture(maker, web.quadrantColours, Side, 'image/png');
+    await maker.close();
+    folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorrelin-photo-'));
+    fs.writeFileSync(path.join(folder, 'photo.png'), photo);
+  });
+  after(async () => {
+    await browser?.close();
+    if (folder) fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const moduleMemory = (page) => page.evaluate(() => Module.HEAPU8.buffer.byteLength);
+  const mib = (bytes) => `${(bytes / 1048576).toFixed(1)} MiB`;
+
+  // A BMP of the reader's own kind (24 bits) went to it whole and was
+  // scaled only then: 6000 x 4500 pixels, 77 MiB, fitted by the browser first.
+  it('a 6000 x 4500 BMP of the reader\'s kind, as background.png or chosen, is shown in less module memory than the file\'s size', { timeout: 120000 }, async () => {
+    const width = 6000;
+    const height = 4500;
+    const rowSize = Math.ceil((3 * width) / 4) * 4;
+    // The header of a small BMP of the same kind, sized up; rows bottom first.
+    const file = Buffer.alloc(54 + rowSize * height);
+    web.makeBmp(1, 1, () => [0, 0, 0]).copy(file, 0, 0, 54);
+    file.writeUInt32LE(file.length, 2);
+    file.writeInt32LE(width, 18);
+    file.writeInt32LE(height, 22);
+    file.writeUInt32LE(rowSize * height, 34);
+    for (const [half, left, right] of [[0, 'bottomLeft', 'bottomRight'], [1, 'topLeft', 'topRight']]) {
+      const row = Buffer.alloc(rowSize);
+      for (let x = 0; x < width; ++x) {
+        const [r, g, b] = web.quadrantColours[x < width / 2 ? left : right];
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+      }
+      for (let y = half * height / 2; y < (half + 1) * height / 2; ++y) row.copy(file, 54 + y * rowSize);
+    }
+    fs.writeFileSync(path.join(folder, 'photo.bmp'), file);
+    const own = await web.servePage({ 'background.png': file });
+    const small = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    try {
+      for (const way of ['as background.png', 'chosen']) {
+        const { page, problems } = await web.openPage(browser, way === 'chosen' ? small.url : own.url);
+        await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 60000 });
+        if (way === 'chosen') {
+          await (await page.$('#choose')).uploadFile(path.join(folder, 'photo.bmp'));
+          await page.waitForFunction(() => document.body.dataset.dropped === 'loaded', { timeout: 60000 });
+        }
+        web.assertShowsPicture(await web.framesOverTime(page, 2), web.quadrantColours);
+        const used = await moduleMemory(page);
+        assert.deepEqual(problems, []);
+        await page.close();
+        // Less than the file itself: the module never held its pixels whole.
+        assert.ok(used < file.length, `module memory ${mib(used)} with the BMP of ${mib(file.length)} ${way}`);
+      }
+    } finally {
+      await own.close();
+      await small.close();
+    }
+  });
+
+  it(`is shown within ${ModuleMemoryCap / 1048576} MiB of module memory, no more than the same photo given by a visitor`, { timeout: 120000 }, async () => {
+    const own = await web.servePage({ 'background.png': photo });
+    const small = await web.servePage({ 'background.png': web.quadrantPicture(64) });
+    try {
+      const { page, problems } = await web.openPage(browser, own.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 60000 });
+      web.assertShowsPicture(await web.framesOverTime(page, 2), web.quadrantColours);
+      const asOwn = await moduleMemory(page);
+      assert.deepEqual(problems, []);
+      await page.close();
+
+      const visited = await web.openPage(browser, small.url);
+      await visited.page.waitForFunction(() => document.body.dataset.state === 'running');
+      await (await visited.page.$('#choose')).uploadFile(path.join(folder, 'photo.png'));
+      await visited.page.waitForFunction(() => document.body.dataset.dropped === 'loaded', { timeout: 60000 });
+      const asVisitor = await moduleMemory(visited.page);
+      assert.deepEqual(visited.problems, []);
+      await visited.page.close();
+
+      assert.ok(asOwn <= ModuleMemoryCap, `module memory ${mib(asOwn)} with the photo as background.png`);
+      assert.ok(asOwn <= asVisitor, `module memory ${mib(asOwn)} as background.png, ${mib(asVisitor)} given by a visitor`);
+    } finally {
+      await own.close();
+      await small.close();
+    }
+  });
+});
+
 // Counts the times the page comes back from the back/forward cache,
 // installed before the page's scripts.
 function countRestores() {

@@ -33,12 +33,38 @@ trap _session_run_cleanups EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Prints "FAIL: ..." (and whatever the caller's session_fail_hook adds) and ends
-# the script with exit code 1.
+# Prints "FAIL: ...", then what there was to see instead (session_saw), and
+# whatever the caller's session_fail_hook adds, and ends the script with exit
+# code 1.
 session_fail() {
   echo "FAIL: $*"
+  session_saw
   if declare -F session_fail_hook >/dev/null; then session_fail_hook; fi
   exit 1
+}
+
+# What a failed wait saw in place of what it waited for: the display's named
+# windows, each with its size and place (the first 40), and the last lines of
+# the program's output (session_start_program's log): 20 of standard output,
+# 80 of standard error.
+session_saw() {
+  local windows
+  if [ -n "${DISPLAY:-}" ] && windows=$(xwininfo -root -tree 2>/dev/null); then
+    echo "--- the windows on $DISPLAY with a name:"
+    sed -n -E 's/^ *(0x[0-9a-f]+) ("[^"]*"):.* ([0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+) +[+-][0-9]+[+-][0-9]+$/  \1 \2 \3/p' \
+      <<<"$windows" | head -n 40
+  fi
+  # Standard error's at greater length: a sanitizer's report goes there.
+  local stream name lines
+  for stream in out err; do
+    name=output lines=20
+    [ $stream = out ] || name=error lines=80
+    if [ -n "${SESSION_LOG:-}" ] && [ -s "$SESSION_LOG.$stream" ]; then
+      echo "--- the last lines of the program's standard $name:"
+      tail -n $lines "$SESSION_LOG.$stream"
+    fi
+  done
+  return 0
 }
 
 # must COMMAND...: runs a session function; its failure ends the script.
@@ -72,7 +98,7 @@ session_start_display() {
   fifo=$(mktemp -u -t quorrelin-xvfb.XXXXXX)
   mkfifo "$fifo" || { SESSION_ERROR="cannot make $fifo"; return 1; }
   while [ $tries -lt 30 ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    if ! session_display_answered "$n"; then
       # -noreset: Xvfb otherwise resets whenever its last client leaves, and a
       # client connecting then (the program, while the scripts poll) is refused.
       Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp "${options[@]}" 3>"$fifo" </dev/null >/dev/null 2>&1 &
@@ -98,9 +124,63 @@ session_start_display() {
   return 1
 }
 
+# Whether an X server listens on display N's abstract socket (Linux's own
+# namespace, which clients try before the socket in /tmp).
+_session_abstract_socket() {
+  awk -v name="@/tmp/.X11-unix/X$1" '$NF == name { found = 1 } END { exit !found }' /proc/net/unix 2>/dev/null
+}
+
+# session_display_answered N: whether an X server has display number N, as a
+# client finds one: its socket in /tmp, its lock, its abstract socket (which
+# a server in another system with its own /tmp, a chroot or a container,
+# shares with this one and which clients try first), or an answer to a
+# connection.
+session_display_answered() {
+  local n=$1
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && return 0
+  _session_abstract_socket "$n" && return 0
+  command -v xdpyinfo >/dev/null || return 1
+  timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1
+  [ $? -ne 1 ]
+}
+
+# session_hold_free_display [first number]: puts into SESSION_FREE_DISPLAY the
+# first number from QUORRELIN_DISPLAY (or the given one, or 90) up at which no
+# X server is found, and holds it until the script ends with a lock file of
+# its own, as an X server's, so that no server of this system starts there
+# meanwhile: a display that nobody answers, for a program to fail to reach.
+session_hold_free_display() {
+  local n=${QUORRELIN_DISPLAY:-${1:-90}} tries=0
+  while [ $tries -lt 50 ]; do
+    if ! session_display_answered "$n" &&
+      (set -C && printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+      # Made by this script, so no server of this system can be there now;
+      # one of another system's may have come meanwhile.
+      if ! _session_abstract_socket "$n"; then
+        session_on_exit "rm -f '/tmp/.X$n-lock'"
+        # shellcheck disable=SC2034 # read by the scripts that source this
+        SESSION_FREE_DISPLAY=$n
+        return 0
+      fi
+      rm -f "/tmp/.X$n-lock"
+    fi
+    n=$((n + 1))
+    tries=$((tries + 1))
+  done
+  SESSION_ERROR="no display number without a server from ${QUORRELIN_DISPLAY:-${1:-90}} to $((n - 1))"
+  return 1
+}
+
+# Whether the process is one this shell started and still runs. Only such a
+# one may be signalled by its number: once it has ended (bash reaps its
+# children at once), the number is free, and on a busy machine the numbers
+# come round within minutes, so that it may already be another test's
+# program.
+session_own_running() { jobs -pr | grep -q -x -- "$1"; }
+
 # Ends a process we started and reaps it.
 session_stop_pid() {
-  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  session_own_running "$1" && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
   return 0
 }
 
@@ -172,12 +252,13 @@ session_start_program() {
   shift 2
   (cd "$dir" && exec setsid "$@" </dev/null >"$log.out" 2>"$log.err") &
   SESSION_PID=$!
+  SESSION_LOG=$log
   SESSION_STATUS=
   session_on_exit "session_kill_group $SESSION_PID"
 }
 
 session_kill_group() {
-  if kill -0 "$1" 2>/dev/null; then
+  if session_own_running "$1"; then
     kill -KILL -- "-$1" 2>/dev/null || kill -KILL "$1" 2>/dev/null
   fi
   wait "$1" 2>/dev/null

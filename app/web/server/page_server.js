@@ -174,6 +174,10 @@ async function servePage({ folder, files = {}, port = 0, timeouts = {} }) {
         'content-type': contentTypes[path.extname(name)] || 'application/octet-stream',
         // The browser takes each file for what the type says, nothing else.
         'x-content-type-options': 'nosniff',
+        // No other site may frame the page: a page of its own around it
+        // could take its keys or lay itself over its buttons. The page's own
+        // policy is in its HTML, where this one cannot be (docs/web.md).
+        'content-security-policy': "frame-ancestors 'self'",
         // Kept, but asked about again before each use: the names stay the
         // same from build to build, and a visitor's own picture replaces
         // the page's under its name.
