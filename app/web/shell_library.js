@@ -25,8 +25,13 @@ mergeInto(LibraryManager.library, {
   // drawing buffer's size, after the page has followed a new pixel ratio:
   // both are asked here, where they cost a property each, rather than from
   // the module, where each would be a call out to the page.
-  quorrelin_page_start_frames__deps: ['$callUserCallback'],
+  // The frames keep the module alive once main has returned, as Emscripten's
+  // own main loop does: later Emscriptens (3.1.5x on) end a module whose
+  // main returns with nothing holding it, and no frame then runs; only the
+  // program's end (emscripten_force_exit) lets it go.
+  quorrelin_page_start_frames__deps: ['$callUserCallback', '$runtimeKeepalivePush'],
   quorrelin_page_start_frames: function(callback, target) {
+    runtimeKeepalivePush();
     var canvas = document.querySelector(UTF8ToString(target));
     // The frame's function, taken from the table once rather than each frame.
     var draw = {{{ makeDynCall('vii', 'callback') }}};
