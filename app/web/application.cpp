@@ -25,7 +25,9 @@ uint32_t TickCount(double milliseconds) {
     return static_cast<uint32_t>(static_cast<uint64_t>(milliseconds));
 }
 
-void DrawFrame(int width, int height) {
+// 1 while the loop goes on; 0 once the page holds the first frame still, when
+// the page asks for no next frame until QuorrelinGoOn.
+int DrawFrame(int width, int height) {
     // Without a context there is nothing to draw into until it comes back;
     // Escape still ends the demo.
     if (!RenderContextLost()) {
@@ -44,9 +46,15 @@ void DrawFrame(int width, int height) {
         EndProcess(0);
     }
     HandleFrameKeys();
+    return webShell.held ? 0 : 1;
 }
 
 } // namespace
+
+void DrawHeldFrame() {
+    if (webShell.held && !RenderContextLost())
+        DrawWebGlScene();
+}
 
 bool windowOpenFailed = false;
 
@@ -59,7 +67,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t QuorrelinFramesDrawn() {
 // file system under this name: 1 when it is now the picture, 0 when the
 // reader refused it (and said so).
 extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinDropPicture(const char* fileName) {
-    return ReplaceWebGlPicture(fileName) ? 1 : 0;
+    if (!ReplaceWebGlPicture(fileName))
+        return 0;
+    DrawHeldFrame();
+    return 1;
 }
 
 // Whether a picture of this size can be handed over at all: the page asks
@@ -98,6 +109,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinShownPart(int32_t width, int32_
 // Ends the demo after the frame being drawn, or the next one.
 extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinStop() {
     webShell.stopRequested = true;
+}
+
+// Holds the frame being drawn still (less motion asked for): the loop asks
+// for no next frame, and the module stays, so that a picture given now is
+// drawn at once at the same clock, and Start goes on from there.
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinHold() {
+    webShell.held = true;
+}
+
+// Starts the held loop: the clock goes on from the held frame's value, and
+// an Escape pressed while nothing moved ends nothing now.
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinGoOn() {
+    if (!webShell.held)
+        return;
+    webShell.held = false;
+    webShell.startTick = TickCount(emscripten_get_now()) - static_cast<uint32_t>(elapsedTime);
+    TakeEscapeRequest();
+    quorrelin_page_go_on();
 }
 
 void FrameRateTick() {
