@@ -37,7 +37,7 @@ int DrawFrame(int width, int height) {
         AdvanceFrameClock(webShell.startTick, TickCount(emscripten_get_now()));
         DrawWebGlScene();
         if (++webShell.framesDrawn == 1)
-            quorrelin_page_first_frame();
+            webShell.held = quorrelin_page_first_frame() != 0;
     }
     if (TakeEscapeRequest() || webShell.stopRequested) {
         // The loop ends and the program with it, as RunApplication's return
@@ -109,13 +109,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinShownPart(int32_t width, int32_
 // Ends the demo after the frame being drawn, or the next one.
 extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinStop() {
     webShell.stopRequested = true;
-}
-
-// Holds the frame being drawn still (less motion asked for): the loop asks
-// for no next frame, and the module stays, so that a picture given now is
-// drawn at once at the same clock, and Start goes on from there.
-extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinHold() {
-    webShell.held = true;
 }
 
 // Starts the held loop: the clock goes on from the held frame's value, and

@@ -57,8 +57,11 @@ int quorrelin_page_message_open();
 void quorrelin_page_fit_canvas();
 // Tells the page that the browser gives the canvas no WebGL 2 context.
 void quorrelin_page_no_webgl2();
-// Tells the page that the first frame is on the canvas.
-void quorrelin_page_first_frame();
+// Tells the page that the first frame is on the canvas; 1 when the page
+// holds it still (less motion asked for): the loop then asks for no next
+// frame, and the module stays, so that a picture given meanwhile is drawn
+// at once at the same clock, until QuorrelinGoOn.
+int quorrelin_page_first_frame();
 // Tells the page that the browser has taken the WebGL context away (lost
 // 1), or given it back and the scene is built again in it (0).
 void quorrelin_page_context_lost(int lost);

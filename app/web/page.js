@@ -303,11 +303,12 @@ import { PictureIntake } from './picture_intake.js';
             // Held inside this frame, so that no second one moves the tube.
             stillFirst = false;
             held = module;
-            module._QuorrelinHold();
             setState('waiting');
             stopped('Less motion is asked for: this is the first frame, held still. ' + HeldWords, true);
             intake.takeWaiting();
-          } else run();
+            return 1;
+          }
+          run();
         },
         noWebGl2: noWebGl2,
         stopped: function (code) {

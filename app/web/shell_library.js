@@ -13,8 +13,9 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_no_webgl2: function() {
     Module['quorrelin']['noWebGl2']();
   },
+  // The page's 1 to hold the frame still, or nothing (0).
   quorrelin_page_first_frame: function() {
-    Module['quorrelin']['firstFrame']();
+    return Module['quorrelin']['firstFrame']();
   },
   quorrelin_page_context_lost: function(lost) {
     Module['quorrelin']['contextLost'](lost !== 0);
