@@ -2,11 +2,19 @@
 # README.md's size of the shipped exe ("the shipped exe is N bytes (K KiB)")
 # must be that of quorrelin.exe as the release archive holds it, so that the
 # figure cannot drift from the build.
-foreach(name ARCHIVE README)
+# The shipped exe is built with GCC SHIPPED_WITH (Debian 12's mingw-w64);
+# a build with another (COMPILER_VERSION) has other bytes, and is skipped.
+foreach(name ARCHIVE README COMPILER_VERSION SHIPPED_WITH)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "CheckReadmeExeSize.cmake needs -D${name}=...")
   endif()
 endforeach()
+string(REGEX MATCH "^[0-9]+" major "${COMPILER_VERSION}")
+if(NOT major STREQUAL SHIPPED_WITH)
+  message("readme_exe_size skipped: README.md gives the size of the exe GCC ${SHIPPED_WITH}'s "
+          "mingw-w64 builds; this build's is GCC ${COMPILER_VERSION}")
+  return()
+endif()
 set(work ${CMAKE_CURRENT_BINARY_DIR}/readme-exe-size)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})

@@ -38,10 +38,14 @@ if(QUORRELIN_TESTS)
             -DREADME=${PROJECT_SOURCE_DIR}/tools/release-readme.txt
             -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReleaseArchive.cmake)
-  # README.md's exe size is the shipped one's.
+  # README.md's exe size is the shipped one's, which Debian 12's mingw-w64
+  # (GCC 12) builds; another compiler makes other bytes, and the test says
+  # so and is skipped.
   add_test(NAME readme_exe_size
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${archive} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+            -DCOMPILER_VERSION=${CMAKE_CXX_COMPILER_VERSION} -DSHIPPED_WITH=12
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckReadmeExeSize.cmake)
+  set_tests_properties(readme_exe_size PROPERTIES SKIP_REGULAR_EXPRESSION "readme_exe_size skipped: ")
   # Their kind, as tests/CMakeLists.txt names the kinds.
   set_tests_properties(release_zip_contents readme_exe_size PROPERTIES LABELS release)
 endif()

@@ -198,7 +198,7 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
         std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
         return false;
     }
-    struct stat status {};
+    struct stat status = {};
     if (fstat(file, &status) != 0)
         return Refuse(file, reason, std::strerror(errno));
     if (S_ISDIR(status.st_mode))

@@ -64,7 +64,7 @@ int KeepOpen(thandle_t) {
     return 0; // the stream is the caller's to close
 }
 toff_t StreamSize(thandle_t handle) {
-    struct stat status {};
+    struct stat status = {};
     return fstat(fileno(StreamOf(handle)), &status) == 0 ? static_cast<toff_t>(status.st_size) : 0;
 }
 int MapNothing(thandle_t, void**, toff_t*) {

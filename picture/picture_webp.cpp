@@ -46,7 +46,7 @@ void Fail(DecodedPicture& picture, const char* what) {
 
 // The whole file: libwebp decodes from memory. Null when it cannot be read.
 uint8_t* ReadWhole(FILE* stream, size_t& size) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fileno(stream), &status) != 0 || status.st_size <= 0)
         return nullptr;
     size = static_cast<size_t>(status.st_size);

@@ -16,7 +16,10 @@
 // as a module in the browser fail). DEPFILE lists the modules for
 // the build, which joins them again when one changes.
 // A script (the page's own, or the module's glue from Emscripten) is parsed
-// (acorn, found through NODE_PATH), its local names shortened and printed
+// (acorn, found through NODE_PATH, as the newest script its version knows:
+// each Emscripten writes its glue in the script of its day, Debian 13's with
+// ES2021's `??=`, and the acorn of the same release reads it), its local
+// names shortened and printed
 // again, compact, by the terser that Emscripten ships (TERSER_JS), the one
 // it prints its glue with. Global names and properties stay as they are, so
 // the page and the module still find each other. A style loses its
@@ -46,7 +49,7 @@ function fail(text) {
 function parse(text, sourceType, file) {
   const acorn = require('acorn');
   try {
-    return acorn.parse(text, { ecmaVersion: 2020, sourceType });
+    return acorn.parse(text, { ecmaVersion: 'latest', sourceType });
   } catch (error) {
     return fail(`${file}: ${error.message}`);
   }
@@ -58,7 +61,11 @@ function freeNames(text) {
   const tree = terser.AST_Node.from_mozilla_ast(parse(text, 'script'));
   tree.figure_out_scope({});
   const names = [];
-  tree.globals.each((symbol) => names.push(symbol.name));
+  // Terser 3.14 (Debian 12's Emscripten) keeps them in a Dictionary, with
+  // each; terser 5.18 (Debian 13's) in a Map, with forEach.
+  const globals = tree.globals;
+  const visit = typeof globals.each === 'function' ? globals.each : globals.forEach;
+  visit.call(globals, (symbol) => names.push(symbol.name));
   return names;
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Quorrelin need on Debian 12 (or
-# a close relative), for the groups asked for and nothing more; with no group,
-# everything. Safe to run again: it installs only what is missing.
+# Installs what building, running and testing Quorrelin need on Debian 12 or
+# Debian 13 (or a close relative), for the groups asked for and nothing more;
+# with no group, everything. Safe to run again: it installs only what is
+# missing. Every name below is one that both releases have: where a tool's
+# package carries its version (clang-format-14, libclang-rt-19-dev), the
+# release's own default is asked for by the name without it.
 #
 #   bash tools/setup.sh [--print] [GROUP ...]
 #
@@ -36,12 +39,15 @@ NATIVE_PROGRAM=(clang g++ libsdl2-dev libsdl2-image-dev libjpeg-dev libpng-dev l
 # A virtual display, driving and photographing windows, and a window manager
 # on it for the tests of fullscreen (nothing else answers a request for it).
 VIRTUAL_DISPLAY=(xvfb xdotool x11-utils imagemagick openbox)
-# The native tests: the sanitizers' runtime, googletest, valgrind for the
-# leak run, Mesa's EGL for offscreen GL, icoutils to read the icon back,
-# file, git to list the tracked files, and the style checks (and npm, with
-# Node.js, for ESLint, which the check installs from its lockfile: below).
-NATIVE_TESTS=(libclang-rt-14-dev libgtest-dev libgmock-dev valgrind libegl-dev libegl-mesa0
-  icoutils file git shellcheck clang-format-14)
+# The sanitizers' runtime for the release's clang.
+SANITIZER_RUNTIME=(libclang-rt-dev)
+# The native tests: the sanitizers' runtime, llvm-symbolizer (llvm) for the
+# function names in their reports, googletest, valgrind for the leak run,
+# Mesa's EGL for offscreen GL, icoutils to read the icon back, file, git to
+# list the tracked files, and the style checks (and npm, with Node.js, for
+# ESLint, which the check installs from its lockfile: below).
+NATIVE_TESTS=("${SANITIZER_RUNTIME[@]}" llvm libgtest-dev libgmock-dev valgrind libegl-dev
+  libegl-mesa0 icoutils file git shellcheck clang-format)
 # The .deb and Debian's checkers of it: dpkg-shlibdeps, lintian, the desktop
 # entry's and AppStream's validators, man to read the manual back,
 # hardening-check (devscripts).
@@ -88,7 +94,7 @@ add_group() {
         "${NATIVE_TESTS[@]}" "${PACKAGE_TOOLS[@]}")
       ;;
     fuzz)
-      PACKAGES+=("${CMAKE_BUILD[@]}" "${NATIVE_PROGRAM[@]}" libclang-rt-14-dev)
+      PACKAGES+=("${CMAKE_BUILD[@]}" "${NATIVE_PROGRAM[@]}" "${SANITIZER_RUNTIME[@]}")
       ;;
     windows)
       PACKAGES+=("${CMAKE_BUILD[@]}" "${WINDOWS_BUILD[@]}" "${WINE[@]}" "${VIRTUAL_DISPLAY[@]}")
@@ -186,17 +192,21 @@ if [ -n "$need_i386" ] && ! dpkg --print-foreign-architectures | grep -qx i386; 
   NEED_UPDATE=1
 fi
 
+# Another apt or dpkg (an unattended upgrade, a second setup) may hold the
+# lock for a while: wait for it instead of failing at once.
+APT=(apt-get -o DPkg::Lock::Timeout=900)
+
 # Lists to install from: none yet on a fresh machine, or none for i386.
 lists='*_Packages'
 if [ -n "$need_i386" ]; then lists='*i386_Packages'; fi
 say "installing for ${groups[*]}: ${missing[*]}"
 if [ -n "${NEED_UPDATE:-}" ] || [ ! -e /var/lib/apt/lists/lock ] ||
   [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name "$lists" -print -quit 2>/dev/null)" ]; then
-  "${SUDO[@]}" apt-get update -q
+  "${SUDO[@]}" "${APT[@]}" update -q
 fi
-if ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; then
+if ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y -q "${missing[@]}"; then
   say "install failed; refreshing the package lists and trying once more"
-  "${SUDO[@]}" apt-get update -q
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  "${SUDO[@]}" "${APT[@]}" update -q
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y -q "${missing[@]}"
 fi
 say "done"

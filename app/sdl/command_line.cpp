@@ -17,13 +17,16 @@ void Refuse(CommandLine& line, MessageId id, const char* argument = nullptr) {
 // One row an option. A new one is a row here, its line in the usage
 // (messages.cpp), and for a switch a field of CommandLine that the code
 // acting on it reads from sdlShell.options.
+// The field of CommandLine a switch sets, by a name of its own: clang-format
+// 14 and 19 lay out a pointer to member in a declaration differently.
+using Switch = bool CommandLine::*;
 struct Option {
     char letter;      // its short form, '\0' for none
     const char* name; // its long form
     // Help or Version end the reading; Run with a switch sets it and the
     // reading goes on. None takes an argument.
     CommandAction action;
-    bool CommandLine::*toggles;
+    Switch toggles;
 };
 constexpr Option options[] = {
     {'h', "help", CommandAction::Help, nullptr},

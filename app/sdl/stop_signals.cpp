@@ -29,11 +29,11 @@ void InChild() {
 
 void InstallStopSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : {SIGINT, SIGTERM}) {
-        struct sigaction inherited {};
+        struct sigaction inherited = {};
         // An ignore was chosen by whoever started us (a script's background
         // job, so that Ctrl+C meant for the foreground passes it by): kept.
         if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)

@@ -2,15 +2,18 @@
 
 #include "core/memory.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 // The allocator as the allocation site calls it, through a pointer so that
-// the site needs no mangled name.
+// the site needs no mangled name. Its type by name: clang-format's versions
+// lay out an asm label after a function pointer's declarator differently.
+using SiteAllocator = void* (*)(size_t);
 extern "C" {
-extern void* (*allocatorForSite)(size_t) __asm__("quorrelin_allocator");
+extern SiteAllocator allocatorForSite __asm__("quorrelin_allocator");
 }
-__attribute__((used)) void* (*allocatorForSite)(size_t) = AllocateMemory;
+__attribute__((used)) SiteAllocator allocatorForSite = AllocateMemory;
 
 #if defined(_WIN32)
 #define QUORRELIN_SITES_SECTION ".section .text$quorrelin_sites,\"x\"\n"

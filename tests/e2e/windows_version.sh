@@ -16,7 +16,10 @@ version=$1 exe=$2 picture=$3 check=$4
 case "$version" in
   winxp) number=5.1 product="Microsoft Windows XP" ;;
   win7) number=6.1 product="Microsoft Windows 7" ;;
-  win10) number=10.0 product="Microsoft Windows 10" ;;
+  # Windows 10 itself keeps CurrentVersion at 6.3 for old programs, as Wine
+  # 10 (Debian 13) writes it; Wine 8 (Debian 12) writes 10.0. `ver` says
+  # 10.0 in both.
+  win10) number=10.0 registry="10.0|6.3" product="Microsoft Windows 10" ;;
   *) session_fail "unknown Windows version '$version' (winxp, win7 or win10)" ;;
 esac
 [ -n "${DISPLAY:-}" ] || session_fail "no display: run inside tools/wine-session.sh"
@@ -33,8 +36,8 @@ registry_value() {
 said=$(wine cmd /c ver 2>/dev/null | tr -d '\r' | grep -v '^$')
 echo "ver: $said"
 [[ $said == "Microsoft Windows $number."* ]] || session_fail "ver says '$said', not $number"
-[ "$(registry_value CurrentVersion)" = "$number" ] ||
-  session_fail "the registry's CurrentVersion is '$(registry_value CurrentVersion)', not $number"
+[[ "$(registry_value CurrentVersion)" =~ ^(${registry:-$number})$ ]] ||
+  session_fail "the registry's CurrentVersion is '$(registry_value CurrentVersion)', not ${registry:-$number}"
 [ "$(registry_value ProductName)" = "$product" ] ||
   session_fail "the registry's ProductName is '$(registry_value ProductName)', not $product"
 

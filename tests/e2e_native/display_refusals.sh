@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # When the GL or the display refuses, one line of the program's and exit
 # code 1, never Xlib's dump nor Mesa's own "libGL error:" lines: a GL driver
-# that cannot be loaded (as under a memory limit; here a driver folder that
-# does not exist), after which Mesa falls back to indirect GLX, which Xvfb
-# refuses (BadValue), and indirect GLX asked for; the refusal's box
+# that cannot be loaded (as under a memory limit; here a Gallium driver that
+# does not exist, which Mesa 22 and Mesa 25 alike fail to load, where Mesa 25
+# no longer looks for its drivers in LIBGL_DRIVERS_PATH), after which Mesa
+# falls back to indirect GLX, which Xvfb refuses (BadValue), and indirect
+# GLX asked for; the refusal's box
 # ("Error") first. Mesa's lines asked for with LIBGL_DEBUG=verbose while
 # the demo opens: each prefixed. A display that goes away while the demo
 # runs: its line.
@@ -14,7 +16,7 @@ message_text=${3:?usage: display_refusals.sh PROGRAM BACKGROUND MESSAGE_TEXT}
 e2e_start_display
 
 expected="^quorrelin: Unable to create an OpenGL context \(SDL: Could not create GL context: BadValue"
-for setting in LIBGL_DRIVERS_PATH=/nonexistent LIBGL_ALWAYS_INDIRECT=1; do
+for setting in GALLIUM_DRIVER=no-such-driver LIBGL_ALWAYS_INDIRECT=1; do
   echo "-- $setting"
   # shellcheck disable=SC2034 # read by e2e_start_program
   E2E_RUNNER="env $setting"

@@ -7,8 +7,8 @@
 #
 #   planted_leak.sh PLANTED_LEAK_PROGRAM
 source "$(dirname "$0")/e2e_lib.sh" "$1" /dev/null
-# Function names in the report.
-ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer) ||
+# Function names in the report, by the release's own llvm-symbolizer (llvm).
+ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer) ||
   session_fail "no llvm-symbolizer"
 export ASAN_SYMBOLIZER_PATH
 e2e_start_display

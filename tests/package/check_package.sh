@@ -40,8 +40,16 @@ grep -q "  $(basename "$deb")$" "$build/SHA256SUMS" || session_fail "SHA256SUMS 
 
 echo "-- lintian"
 # Lintian says so when run as root; that notice is no finding. Every tag down
-# to the informational ones is kept, for the hardening tags.
-lintian --fail-on error,warning --display-level ">=info" "$deb" 2>&1 |
+# to the informational ones is kept, for the hardening tags. One is left to
+# the metainfo's own check below: Debian 13's lintian runs AppStream 1.0's
+# validator, which warns of the two findings that check takes as infos; a
+# lintian that does not know the tag (Debian 12's) refuses to be told of it,
+# and an override in the package would be an error to it.
+suppressed=()
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
+fi
+lintian --fail-on error,warning --display-level ">=info" "${suppressed[@]}" "$deb" 2>&1 |
   grep -v "^running with root privileges is not recommended!$" >"$E2E_WORK/lintian.log"
 lintian_status=${PIPESTATUS[0]}
 cat "$E2E_WORK/lintian.log"
@@ -100,9 +108,17 @@ echo "no default for image/bmp, image/jpeg, image/png, image/gif"
 echo "-- appstreamcli validate"
 # The project owns no domain to name the component after, and a made-up
 # reverse-DNS name would claim one: the ID stays the program's name, as the
-# desktop entry's file is named.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-  "$root/usr/share/metainfo/quorrelin.metainfo.xml" || session_fail "appstreamcli refused the metainfo"
+# desktop entry's file is named. Nor has it a home page on the web, which
+# AppStream 1.0 (Debian 13) asks for and 0.16 (Debian 12) knows nothing of.
+# Those two findings are let pass, read from the validator's report (1.0
+# takes no --override of the first); any other error or warning fails.
+appstreamcli validate --no-net --format=yaml "$root/usr/share/metainfo/quorrelin.metainfo.xml" \
+  >"$E2E_WORK/appstream.yaml"
+grep -E "^- tag:|^  severity:|^Passed:" "$E2E_WORK/appstream.yaml"
+grep -q "^Issues:\|^Passed: yes" "$E2E_WORK/appstream.yaml" || session_fail "appstreamcli gave no report"
+findings=$(awk '/^- tag: / { tag = $3 } /^  severity: (error|warning)$/ { print tag }' "$E2E_WORK/appstream.yaml" |
+  grep -v -x -e cid-desktopapp-is-not-rdns -e url-homepage-missing)
+[ -z "$findings" ] || session_fail "appstreamcli refused the metainfo: $(tr '\n' ' ' <<<"$findings")"
 # The manual page reads without complaint.
 man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
   "$root/usr/share/man/man6/quorrelin.6.gz" 2>&1 >/dev/null)
@@ -111,8 +127,13 @@ man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l \
 echo "-- hardening-check"
 # Control flow integrity needs the IBT/SHSTK note on every object linked,
 # and Debian 12's C start files (Scrt1.o, crti.o) carry none: no program
-# built on it has the mark, Debian's own neither. The rest must pass.
-hardening-check --nocfprotection "$program" || session_fail "hardening-check"
+# built on it has the mark, Debian's own neither. Debian 13's hardening-check
+# asks for the same mark again as branch protection (on amd64, dpkg's
+# "branch" feature is -fcf-protection): left out alike where it knows the
+# check. The rest must pass.
+skipped=(--nocfprotection)
+if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then skipped+=(--nobranchprotection); fi
+hardening-check "${skipped[@]}" "$program" || session_fail "hardening-check"
 
 # The release build: stripped, without sanitizers.
 file -b "$program" | grep -q ", stripped" || session_fail "the program is not stripped"

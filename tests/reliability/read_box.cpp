@@ -6,6 +6,8 @@
 // before xdotool dismisses them.
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,28 +75,49 @@ const char* IconName(HWND control) {
                  {IDI_QUESTION, "question"},
                  {IDI_EXCLAMATION, "exclamation"},
                  {IDI_ASTERISK, "information"}};
+    // Each icon drawn at its own size and at the control's: Wine 8's box
+    // draws it at its own, pixel for pixel as here; Wine 10's does not. The
+    // icon whose drawing differs in the fewest pixels, if it
+    // is plainly the nearest (under a tenth of the pixels, and half as many
+    // as any other icon's), names it; the same drawing names it at once.
     const char* name = "other";
+    size_t best = shown.size();
+    size_t second = shown.size();
+    const char* bestName = "other";
     for (const Known& k : known) {
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        // The box's background, from the control's top-left corner.
-        HBRUSH background = CreateSolidBrush(RGB(GetBValue(shown.back() & 0xFFFFFF),
-                                                 GetGValue(shown.back() & 0xFFFFFF),
-                                                 GetRValue(shown.back() & 0xFFFFFF)));
-        RECT all = {0, 0, width, height};
-        FillRect(memory, &all, background);
-        DeleteObject(background);
-        DrawIconEx(memory, 0, 0, LoadIconA(nullptr, k.id), 0, 0, 0, nullptr, DI_NORMAL);
-        std::vector<uint32_t> drawn = Capture(memory, 0, 0, width, height);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        if (drawn == shown) {
-            name = k.name;
-            break;
+        size_t nearest = shown.size();
+        for (int side : {0, 1}) {
+            HDC memory = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            // The box's background, from the control's bottom-right corner.
+            HBRUSH background = CreateSolidBrush(RGB(GetBValue(shown.back() & 0xFFFFFF),
+                                                     GetGValue(shown.back() & 0xFFFFFF),
+                                                     GetRValue(shown.back() & 0xFFFFFF)));
+            RECT all = {0, 0, width, height};
+            FillRect(memory, &all, background);
+            DeleteObject(background);
+            DrawIconEx(memory, 0, 0, LoadIconA(nullptr, k.id), side ? width : 0, side ? height : 0,
+                       0, nullptr, DI_NORMAL);
+            std::vector<uint32_t> drawn = Capture(memory, 0, 0, width, height);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            size_t differing = 0;
+            for (size_t i = 0; i < shown.size() && i < drawn.size(); ++i)
+                differing += (drawn[i] & 0xFFFFFF) != (shown[i] & 0xFFFFFF) ? 1 : 0;
+            nearest = differing < nearest ? differing : nearest;
+        }
+        if (nearest < best) {
+            second = best;
+            best = nearest;
+            bestName = k.name;
+        } else if (nearest < second) {
+            second = nearest;
         }
     }
+    if (best == 0 || (best * 10 < shown.size() && best * 2 <= second))
+        name = bestName;
     ReleaseDC(nullptr, screen);
     return name;
 }

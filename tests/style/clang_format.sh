@@ -4,12 +4,12 @@
 # own message. `clang-format -i FILE`
 # mends one (CONTRIBUTING.md).
 #
-#   tests/style/clang_format.sh TREE [clang-format program=clang-format-14]
+#   tests/style/clang_format.sh TREE [clang-format program=clang-format]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/style/tree_files.sh
 source "$here/tree_files.sh" "${1:-}"
-format=${2:-clang-format-14}
+format=${2:-clang-format}
 
 mapfile -t files < <(tree_files '*.cpp' '*.h')
 [ ${#files[@]} -gt 0 ] || { echo "FAIL: no C++ files found in $PWD" >&2; exit 1; }

@@ -21,9 +21,9 @@ cases=(
   "demo|clang libsdl2-dev libsdl2-image-dev xvfb|wine* *:i386 chromium firefox-esr emscripten node* npm g++-mingw-w64-i686"
   "demo-wine|g++-mingw-w64-i686 wine wine32:i386 libgl1-mesa-dri:i386|chromium firefox-esr emscripten node* npm"
   "demo-web|emscripten chromium npm|wine* *:i386 firefox-esr g++-mingw-w64-i686"
-  "native|clang libgtest-dev clang-format-14 shellcheck xvfb npm|wine* *:i386 chromium firefox-esr emscripten"
+  "native|clang libgtest-dev clang-format llvm shellcheck xvfb npm|wine* *:i386 chromium firefox-esr emscripten"
   "package|lintian dpkg-dev g++|wine* *:i386 chromium firefox-esr emscripten node* npm"
-  "fuzz|clang libclang-rt-14-dev|wine* *:i386 chromium firefox-esr emscripten node* npm xvfb"
+  "fuzz|clang libclang-rt-dev|wine* *:i386 chromium firefox-esr emscripten node* npm xvfb"
   "windows|g++-mingw-w64-i686 googletest wine wine32:i386 xvfb|chromium firefox-esr emscripten node* npm"
   "web|emscripten chromium firefox-esr npm xvfb|wine* *:i386 g++-mingw-w64-i686"
   "release|g++-mingw-w64-i686 emscripten lintian|wine* *:i386 chromium firefox-esr"
@@ -52,6 +52,11 @@ for row in "${cases[@]}"; do
       case $package in $pattern) bad "$group: asks for $package ($pattern is not its job)" ;; esac
     done <<<"$got"
   done
+  # Only names that Debian 12 and 13 both have: no tool's version in a name
+  # (clang-format-14 is Debian 12's alone, libclang-rt-19-dev Debian 13's).
+  while IFS= read -r package; do
+    case $package in *-[0-9][0-9] | *-[0-9][0-9]-*) bad "$group: asks for $package, a name only one release has" ;; esac
+  done <<<"$got"
   # i386 packages come with Wine only.
   if grep -q ':i386$' <<<"$got" && ! grep -qx wine <<<"$got"; then
     bad "$group: asks for i386 packages without Wine"

@@ -41,10 +41,10 @@ TEST_F(RenderWindowFailure, WithoutVideoOnlyThatIsShownAndNothingIsReleased) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
     // The driver the user named, and SDL's own reason.
-    EXPECT_EQ(capturedMessages,
-              (std::vector<CapturedMessage>{{Text(MessageId::VideoDriverNotStarted,
-                                                  "no-such-driver", "no-such-driver not available"),
-                                             "Error", ErrorBox}}));
+    EXPECT_EQ(CapturedWithSdlReasons(),
+              (std::vector<CapturedMessage>{
+                  {Text(MessageId::VideoDriverNotStarted, "no-such-driver", "<reason>"), "Error",
+                   ErrorBox}}));
     EXPECT_EQ(fakeScene.initCalls, 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 }
@@ -57,11 +57,9 @@ TEST_F(RenderWindowFailure, WithoutAGlWindowAllIsReleasedBeforeTheMessage) {
     };
     capturedVideoUp = true;
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
-    EXPECT_EQ(capturedMessages,
+    EXPECT_EQ(CapturedWithSdlReasons(),
               (std::vector<CapturedMessage>{
-                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
-                        "OpenGL support is either not configured in SDL or not available in "
-                        "current SDL video driver (dummy) or platform"),
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated), "<reason>"),
                    "Error", ErrorBox}}));
     EXPECT_FALSE(capturedVideoUp);
     EXPECT_EQ(sdlShell.tickTimer, 0);
@@ -74,14 +72,12 @@ TEST_F(RenderWindowFailure, FullscreenWithoutAModeFallsBackToAWindow) {
     // The dummy display has one mode, 1024 by 768; nothing comes close to a
     // screen this large.
     EXPECT_FALSE(OpenRenderWindow(100000, 100000, true, 32));
-    EXPECT_EQ(capturedMessages,
+    EXPECT_EQ(CapturedWithSdlReasons(),
               (std::vector<CapturedMessage>{
                   {Text(MessageId::NoFullscreenMode, 100000, 100000), "Error", ErrorBox},
                   // The window instead, fitted to the screen, which the
                   // dummy driver makes without GL.
-                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated),
-                        "OpenGL support is either not configured in SDL or not available in "
-                        "current SDL video driver (dummy) or platform"),
+                  {Text(MessageId::SdlReason, MessageText(MessageId::WindowNotCreated), "<reason>"),
                    "Error", ErrorBox},
               }));
 }

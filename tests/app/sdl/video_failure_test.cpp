@@ -110,9 +110,9 @@ class NoDisplayTest : public OpenFailureTest {
 TEST_F(NoDisplayTest, WithoutDisplaySetTheUserIsToldThatNoneIsReachable) {
     ScopedVariable display("DISPLAY", nullptr);
     EXPECT_FALSE(OpenRenderWindow(800, 600, false, 32));
-    EXPECT_THAT(capturedMessages,
-                ElementsAre(CapturedMessage{Text(MessageId::NoDisplaySet, "x11 not available"),
-                                            "Error", ErrorBox}));
+    EXPECT_THAT(
+        CapturedWithSdlReasons(),
+        ElementsAre(CapturedMessage{Text(MessageId::NoDisplaySet, "<reason>"), "Error", ErrorBox}));
     EXPECT_EQ(fakeScene.initCalls, 0);
 }
 

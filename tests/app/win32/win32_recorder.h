@@ -6,6 +6,7 @@
 
 #include "app/win32/api.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
