@@ -60,7 +60,11 @@ const servers = {
     const site = block('nginx').replace('127.0.0.1:8080', `127.0.0.1:${port}`).replace('/srv/quorrelin', web.pageDir);
     assert.notEqual(site, block('nginx'), 'the block\'s address and root were not found');
     const temp = (name) => path.join(folder, name);
-    fs.writeFileSync(temp('nginx.conf'), `daemon off;
+    // Started by root, nginx's workers drop to nobody, who may not read a
+    // checkout in root's own home (mode 700): they stay root here, as the
+    // page's files are. A site's own server names its own user.
+    const user = process.getuid?.() === 0 ? 'user root;\n' : '';
+    fs.writeFileSync(temp('nginx.conf'), `${user}daemon off;
 pid ${temp('nginx.pid')};
 error_log ${temp('error.log')};
 events {}
