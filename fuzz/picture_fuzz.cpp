@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <tiffio.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +53,23 @@ void* FilledAllocation(size_t size) {
 [[noreturn]] void Finding(const char* what, int32_t width, int32_t height) {
     std::fprintf(stderr, "INVARIANT BROKEN: %s (width %d, height %d)\n", what, width, height);
     std::abort();
+}
+
+// A TIFF's size is in its first directory, wherever the file puts it: read
+// with libtiff as DecodeTiff reads it (held to the same allocations); 0
+// where libtiff finds none.
+int64_t TiffPixels(const std::string& path) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, 64 * 1024 * 1024);
+    TIFF* tiff = TIFFOpenExt(path.c_str(), "rm", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+        return 0;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFClose(tiff);
+    return int64_t{width} * height;
 }
 
 // A damaged picture's warning, which the real shell writes to standard
@@ -89,16 +107,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // its time there (a BMP 2 pixels wide and 16 million high, written whole
     // by the reader; one of 11780 x 769, 13 s in the scaler). Beyond the
     // cap it is refused from the header at once.
-    const PictureProbe probe = ProbePicture(data, size < ProbeBytes ? size : ProbeBytes);
+    // TGA files are known by their name: every other input is named so, and
+    // sized here as the load sizes it (a 25-byte "TGA" of 3855 x 3855 took
+    // 23 s, past the timeout).
+    const bool namedTga = size % 2 != 0;
+    const size_t probed = size < ProbeBytes ? size : ProbeBytes;
+    PictureProbe probe = ProbePicture(data, probed);
+    if (probe.kind == PictureKind::Unknown && namedTga)
+        probe = ProbeTga(data, probed);
     // (The sides are within the cap before they are multiplied.)
     if (probe.sizeKnown && PictureFitsBlock(probe.width, probe.height) &&
         probe.width * probe.height > (int64_t{1} << 22))
         return 0;
-    // TGA files are known by their name: every other input is named so.
-    const std::string path = folder + (size % 2 == 0 ? "/picture" : "/picture.tga");
+    const std::string path = folder + (namedTga ? "/picture.tga" : "/picture");
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
+    // So is a TIFF's, at any size: libtiff goes on past a strip it cannot
+    // read, its rows black, and a file of 225 bytes claiming 65293 x 11520
+    // pixels took 12 s, past the timeout.
+    if (probe.kind == PictureKind::Tiff && TiffPixels(path) > (int64_t{1} << 22))
+        return 0;
     const PictureShell shell = {sdlPictureShell.decodeOther, SmallWindow, IgnoreWarning};
     largest = 0;
     std::string pictures[2];
