@@ -143,9 +143,10 @@ PictureProbe ProbePnm(const uint8_t* bytes, size_t count) {
         }
         if (at >= count || bytes[at] < '0' || bytes[at] > '9')
             return {PictureKind::Pnm, false, 0, 0};
-        // Ten digits at most: larger than any cap, and far from overflow.
-        for (int digits = 0; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
-            if (++digits <= 10)
+        // Ten digits at most, leading zeros not counted: larger than any
+        // cap, and far from overflow.
+        for (; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
+            if (side < 1000000000)
                 side = side * 10 + (bytes[at] - '0');
         if (at < count)
             ++at; // the byte that ends the number

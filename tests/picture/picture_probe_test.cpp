@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"ppmWithComment", Text("P6\n# made by hand\n 640\t480\n255\n"), PictureKind::Pnm,
                  true, 640, 480},
         ProbeRow{"pbmHuge", Text("P1 99999999999999 2 "), PictureKind::Pnm, true, 9999999999, 2},
+        // Leading zeros are no digits of the size (the fuzzer's: "0000000371"
+        // was taken for the height, SDL2_image asked for 1.5 GB).
+        ProbeRow{"pbmLeadingZeros", Text("P4 1 00000003714211184 "), PictureKind::Pnm, true, 1,
+                 3714211184},
         ProbeRow{"pgmCut", Text("P5 64"), PictureKind::Pnm, false, 0, 0},
         // The byte after a number ends it, a '#' too, as the shell's reader
         // takes it (the fuzzer's: sized 4404 x 255, SDL2_image asked for 195 GB).
