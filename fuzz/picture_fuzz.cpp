@@ -17,10 +17,12 @@
 #include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <string>
 #include <tiffio.h>
 #include <unistd.h>
@@ -70,6 +72,47 @@ int64_t TiffPixels(const std::string& path) {
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFClose(tiff);
     return int64_t{width} * height;
+}
+
+// A GIF's screen grows to hold its first image (DecodeGif): its size once
+// the image's descriptor is read with giflib, 0 where there is none.
+int64_t GifPixels(const std::string& path) {
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr)
+        return 0;
+    int error = 0;
+    GifFileType* gif = DGifOpen(
+        stream,
+        [](GifFileType* file, GifByteType* into, int count) {
+            return static_cast<int>(std::fread(into, 1, static_cast<size_t>(count),
+                                               static_cast<FILE*>(file->UserData)));
+        },
+        &error);
+    int64_t pixels = 0;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (gif != nullptr && DGifGetRecordType(gif, &record) == GIF_OK) {
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_OK) {
+                const GifImageDesc& image = gif->Image;
+                const int64_t width = std::max<int64_t>(gif->SWidth, image.Left + image.Width);
+                const int64_t height = std::max<int64_t>(gif->SHeight, image.Top + image.Height);
+                pixels = width * height;
+            }
+            break;
+        }
+        int code = 0;
+        GifByteType* extension = nullptr;
+        if (record != EXTENSION_RECORD_TYPE || DGifGetExtension(gif, &code, &extension) != GIF_OK)
+            break;
+        while (extension != nullptr && DGifGetExtensionNext(gif, &extension) == GIF_OK) {
+        }
+        if (extension != nullptr)
+            break;
+    }
+    if (gif != nullptr)
+        DGifCloseFile(gif, &error);
+    std::fclose(stream);
+    return pixels;
 }
 
 // A damaged picture's warning, which the real shell writes to standard
@@ -127,6 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // read, its rows black, and a file of 225 bytes claiming 65293 x 11520
     // pixels took 12 s, past the timeout.
     if (probe.kind == PictureKind::Tiff && TiffPixels(path) > (int64_t{1} << 22))
+        return 0;
+    // And a GIF's screen as its first image grows it: a screen of 16 x
+    // 10508 with an image of 16 x 13 at 8192 pixels across, in 175 bytes,
+    // took 15 s.
+    if (probe.kind == PictureKind::Gif && GifPixels(path) > (int64_t{1} << 22))
         return 0;
     const PictureShell shell = {sdlPictureShell.decodeOther, SmallWindow, IgnoreWarning};
     largest = 0;
