@@ -115,6 +115,13 @@ void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     // A chunk other than the image data is read whole, and its length is the
     // file's word: none may ask for more than a profile is kept at.
     png_set_chunk_malloc_max(png, MaxIccProfile);
+    // That limit does not reach every chunk libpng knows: a tEXt whose length
+    // claims a gigabyte is allocated whole before it is read. Of the chunks
+    // beside the image's own only the profile and the EXIF are used, so every
+    // other one is passed over as it is read, never held.
+    static constexpr png_byte usedChunks[] = {'i', 'C', 'C', 'P', '\0', 'e', 'X', 'I', 'f', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, usedChunks, 2);
     png_read_info(png, info);
     const auto width = static_cast<int32_t>(png_get_image_width(png, info));
     const auto height = static_cast<int32_t>(png_get_image_height(png, info));

@@ -52,7 +52,7 @@ stage_native() {
 stage_package() {
   echo "== the native package: the .deb from the release build, Debian's checkers, the unpacked program"
   # Only what the package holds and what its check runs.
-  bash tools/build.sh release --target deb_contents frame_check || return 1
+  bash tools/build.sh release --target deb_contents frame_check message_text || return 1
   (cd build/release && bash ../../tests/package/check_package.sh .)
 }
 

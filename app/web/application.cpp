@@ -25,7 +25,9 @@ uint32_t TickCount(double milliseconds) {
     return static_cast<uint32_t>(static_cast<uint64_t>(milliseconds));
 }
 
-void DrawFrame(int width, int height) {
+// 1 while the loop goes on; 0 once the page holds the first frame still, when
+// the page asks for no next frame until QuorrelinGoOn.
+int DrawFrame(int width, int height) {
     // Without a context there is nothing to draw into until it comes back;
     // Escape still ends the demo.
     if (!RenderContextLost()) {
@@ -35,7 +37,7 @@ void DrawFrame(int width, int height) {
         AdvanceFrameClock(webShell.startTick, TickCount(emscripten_get_now()));
         DrawWebGlScene();
         if (++webShell.framesDrawn == 1)
-            quorrelin_page_first_frame();
+            webShell.held = quorrelin_page_first_frame() != 0;
     }
     if (TakeEscapeRequest() || webShell.stopRequested) {
         // The loop ends and the program with it, as RunApplication's return
@@ -44,9 +46,15 @@ void DrawFrame(int width, int height) {
         EndProcess(0);
     }
     HandleFrameKeys();
+    return webShell.held ? 0 : 1;
 }
 
 } // namespace
+
+void DrawHeldFrame() {
+    if (webShell.held && !RenderContextLost())
+        DrawWebGlScene();
+}
 
 bool windowOpenFailed = false;
 
@@ -59,7 +67,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t QuorrelinFramesDrawn() {
 // file system under this name: 1 when it is now the picture, 0 when the
 // reader refused it (and said so).
 extern "C" EMSCRIPTEN_KEEPALIVE int QuorrelinDropPicture(const char* fileName) {
-    return ReplaceWebGlPicture(fileName) ? 1 : 0;
+    if (!ReplaceWebGlPicture(fileName))
+        return 0;
+    DrawHeldFrame();
+    return 1;
 }
 
 // Whether a picture of this size can be handed over at all: the page asks
@@ -98,6 +109,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t QuorrelinShownPart(int32_t width, int32_
 // Ends the demo after the frame being drawn, or the next one.
 extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinStop() {
     webShell.stopRequested = true;
+}
+
+// Starts the held loop: the clock goes on from the held frame's value, and
+// an Escape pressed while nothing moved ends nothing now.
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorrelinGoOn() {
+    if (!webShell.held)
+        return;
+    webShell.held = false;
+    webShell.startTick = TickCount(emscripten_get_now()) - static_cast<uint32_t>(elapsedTime);
+    TakeEscapeRequest();
+    quorrelin_page_go_on();
 }
 
 void FrameRateTick() {

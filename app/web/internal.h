@@ -27,6 +27,8 @@ struct WebShell {
     uint32_t framesDrawn = 0;
     // The page's Stop: ends the demo after the frame, as Escape does.
     bool stopRequested = false;
+    // The first frame held still: no frames run until the page goes on.
+    bool held = false;
 };
 extern WebShell webShell;
 
@@ -37,6 +39,10 @@ void FollowCanvasSize(int32_t width, int32_t height);
 // Whether the browser has taken the WebGL context away; the scene is built
 // again when it gives it back, and frames go on after that.
 bool RenderContextLost();
+
+// While the first frame is held still, draws it again at the same clock
+// (a new picture, a context given back); counts no frame.
+void DrawHeldFrame();
 
 // The one-second tick: the frame rate into the title, frameCount back to 0.
 void FrameRateTick();
@@ -51,8 +57,11 @@ int quorrelin_page_message_open();
 void quorrelin_page_fit_canvas();
 // Tells the page that the browser gives the canvas no WebGL 2 context.
 void quorrelin_page_no_webgl2();
-// Tells the page that the first frame is on the canvas.
-void quorrelin_page_first_frame();
+// Tells the page that the first frame is on the canvas; 1 when the page
+// holds it still (less motion asked for): the loop then asks for no next
+// frame, and the module stays, so that a picture given meanwhile is drawn
+// at once at the same clock, until QuorrelinGoOn.
+int quorrelin_page_first_frame();
 // Tells the page that the browser has taken the WebGL context away (lost
 // 1), or given it back and the scene is built again in it (0).
 void quorrelin_page_context_lost(int lost);
@@ -60,7 +69,9 @@ void quorrelin_page_context_lost(int lost);
 // ends (EndProcess), with the size of the canvas's drawing buffer (target,
 // a selector) after the page has fitted it again to a changed pixel ratio;
 // the browser presents what was drawn when it returns.
-void quorrelin_page_start_frames(void (*callback)(int width, int height), const char* target);
+// A callback that returns 0 asks for no next frame until quorrelin_page_go_on.
+void quorrelin_page_start_frames(int (*callback)(int width, int height), const char* target);
+void quorrelin_page_go_on();
 // Calls back on each key pressed (down 1) or released (0) anywhere on the
 // page, with its keyCode and whether Alt and Ctrl were held; a callback
 // that returns 1 keeps the key from the browser. Null stops it.

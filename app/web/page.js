@@ -31,7 +31,11 @@ import { PictureIntake } from './picture_intake.js';
   // Asked for less motion: the first run shows its first frame still and
   // waits for Start.
   var stillFirst = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
-  // What ends the run, when the page itself asked: 'still' or 'button'.
+  // The module whose first frame is held still; a picture given meanwhile
+  // is drawn at once in a new still frame, and Start sets its loop going.
+  var held = null;
+  var HeldWords = 'Start sets the tube tumbling.';
+  // Whether the page itself asked the run to end (Stop).
   var stopAsked = '';
   // While a picture is being taken the module's frame rate would count a
   // second spent partly on the picture: the title claims none then; nor
@@ -296,29 +300,22 @@ import { PictureIntake } from './picture_intake.js';
         firstFrame: function () {
           performance.mark('quorrelin-first-frame');
           if (stillFirst) {
-            // Ends inside this frame, so that no second one moves the tube.
+            // Held inside this frame, so that no second one moves the tube.
             stillFirst = false;
-            stopAsked = 'still';
-            module._QuorrelinStop();
-            return;
+            held = module;
+            setState('waiting');
+            stopped('Less motion is asked for: this is the first frame, held still. ' + HeldWords, true);
+            intake.takeWaiting();
+            return 1;
           }
-          running = true;
-          setState('running');
-          stopButton.hidden = false;
-          say(RunningWords);
-          intake.takeWaiting();
+          run();
         },
         noWebGl2: noWebGl2,
         stopped: function (code) {
+          held = null;
           // A browser without WebGL 2 has been told so; the end adds nothing.
           if (body.dataset.state === 'unsupported') return;
           body.dataset.exitCode = String(code);
-          if (code === 0 && stopAsked === 'still') {
-            setState('waiting');
-            stopped('Less motion is asked for: this is the first frame, held still. ' +
-                    'Start sets the tube tumbling.', true);
-            return;
-          }
           setState('stopped');
           if (code !== 0) stopped('Stopped (exit code ' + code + ').');
           else stopped('Stopped: ' + (stopAsked === 'button' ? 'Stop' : 'Escape') + ' was pressed.');
@@ -345,6 +342,7 @@ import { PictureIntake } from './picture_intake.js';
         return {};
       },
       onAbort: function (what) {
+        held = null;
         setState('crashed');
         stopped('The demo has stopped with an internal error: ' + what);
       },
@@ -353,6 +351,15 @@ import { PictureIntake } from './picture_intake.js';
     };
     // An abort has been told above; the factory's promise need not say it again.
     window.Quorrelin(module).catch(function () {});
+  }
+
+  function run() {
+    running = true;
+    ended = false;
+    setState('running');
+    stopButton.hidden = false;
+    say(RunningWords);
+    intake.takeWaiting();
   }
 
   // Ends the run after the frame being drawn, as Escape does.
@@ -364,7 +371,18 @@ import { PictureIntake } from './picture_intake.js';
   // A new canvas for a new run: the old one's context belongs to the module
   // that has ended. After a failure, what failed is asked of the server
   // again, past what the browser kept.
+  // A run held still goes on in its own module, with the picture it shows.
   restart.addEventListener('click', function () {
+    canvas.focus();
+    if (held) {
+      held = null;
+      restart.hidden = true;
+      title(Title);
+      window.Module._QuorrelinGoOn();
+      run();
+      fitting.fit();
+      return;
+    }
     var next = canvas.cloneNode(false);
     canvas.replaceWith(next);
     canvas = next;
@@ -373,14 +391,14 @@ import { PictureIntake } from './picture_intake.js';
     ++attempt;
     newProgress();
     startLoading();
-    canvas.focus();
+    next.focus();
   });
 
   // Pictures dropped or chosen reach the module running now, or wait for
   // the next run.
   function keptWords(name) { return '"' + name + '" is kept for the next Start.'; }
   intake = PictureIntake({
-    current: function () { return running && !ended ? window.Module : null; },
+    current: function () { return (running && !ended) || held ? window.Module : null; },
     message: function (text, error) {
       queue.push({ caption: 'Picture', text: text, type: error === false ? 0x40 : 0x10 });
       showNextMessage();
@@ -389,17 +407,18 @@ import { PictureIntake } from './picture_intake.js';
     busy: function (name) {
       if (name) {
         pictureBusy = true;
-        title(Title);
+        if (!held) title(Title);
         say('Reading "' + name + '"…');
       } else if (pictureBusy) {
         pictureBusy = false;
         if (running && !ended) say(gpuLost ? LostWords : RunningWords);
+        else if (held) say(HeldWords);
       }
     },
     // Said in the polite status line, so that a screen reader's user who
     // gave a picture hears that it is shown, not only "Reading…".
     shown: function (name) {
-      if (running && !ended) say('"' + name + '" is shown. ' + RunningWords);
+      if ((running && !ended) || held) say('"' + name + '" is shown. ' + (held ? HeldWords : RunningWords));
     },
     choose: choose,
     stage: stage

@@ -13,8 +13,9 @@ mergeInto(LibraryManager.library, {
   quorrelin_page_no_webgl2: function() {
     Module['quorrelin']['noWebGl2']();
   },
+  // The page's 1 to hold the frame still, or nothing (0).
   quorrelin_page_first_frame: function() {
-    Module['quorrelin']['firstFrame']();
+    return Module['quorrelin']['firstFrame']();
   },
   quorrelin_page_context_lost: function(lost) {
     Module['quorrelin']['contextLost'](lost !== 0);
@@ -25,19 +26,23 @@ mergeInto(LibraryManager.library, {
   // drawing buffer's size, after the page has followed a new pixel ratio:
   // both are asked here, where they cost a property each, rather than from
   // the module, where each would be a call out to the page.
-  quorrelin_page_start_frames__deps: ['$callUserCallback'],
+  $quorrelinFrame: null,
+  quorrelin_page_start_frames__deps: ['$callUserCallback', '$quorrelinFrame'],
   quorrelin_page_start_frames: function(callback, target) {
     var canvas = document.querySelector(UTF8ToString(target));
     // The frame's function, taken from the table once rather than each frame.
-    var draw = {{{ makeDynCall('vii', 'callback') }}};
-    function frame() {
+    var draw = {{{ makeDynCall('iii', 'callback') }}};
+    quorrelinFrame = function() {
       callUserCallback(function() {
         Module['quorrelin']['followPixelRatio']();
-        draw(canvas.width, canvas.height);
-        requestAnimationFrame(frame);
+        if (draw(canvas.width, canvas.height)) requestAnimationFrame(quorrelinFrame);
       });
-    }
-    requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(quorrelinFrame);
+  },
+  quorrelin_page_go_on__deps: ['$quorrelinFrame'],
+  quorrelin_page_go_on: function() {
+    requestAnimationFrame(quorrelinFrame);
   },
   // Keys and the context's loss, each a listener of the page's own: all the
   // shell needs of Emscripten's event interface, which is much of its glue.

@@ -57,6 +57,7 @@ int ContextRestored() {
     RestoreWebGlScene();
     webShell.contextLost = false;
     quorrelin_page_context_lost(0);
+    DrawHeldFrame();
     return 1;
 }
 

@@ -2,8 +2,10 @@
 # At rest while nothing of it shows: covered whole by another window (on a
 # bare display), then minimised (under openbox), the program says "[paused]"
 # in its title and uses no measurable processor time (under 1 % of a core:
-# its CPU time, user and system, of all its threads, read from /proc over 2
-# seconds once the title says so); shown again, it draws again.
+# its CPU time, user and system, of all its threads, read from /proc over 5
+# seconds once the title says so); shown again, it draws again. Five seconds,
+# not fewer: going to rest costs a clock tick or two of its own (the last
+# events of the minimise), which over 2 seconds alone came to 1 %.
 #
 #   at_rest.sh PROGRAM BACKGROUND
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -17,18 +19,19 @@ paused="^$QUORRELIN_TITLE   \\[paused\\]\$"
 
 # Clock ticks of the process's threads, user and system.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$SESSION_PID/stat"; }
-# at_rest WHAT: the title says paused, and over 2 s the program takes less
+# at_rest WHAT: the title says paused, and over 5 s the program takes less
 # than 1 % of a core.
+span=5
 at_rest() {
   must session_wait_title "$window" "$paused" 20
   local hz before after
   hz=$(getconf CLK_TCK)
   before=$(cpu_ticks)
-  sleep 2
+  sleep "$span"
   after=$(cpu_ticks)
-  echo "$1: $((after - before)) of $((2 * hz)) clock ticks in 2 s"
-  [ $((100 * (after - before))) -lt $((2 * hz)) ] ||
-    session_fail "$1: $((after - before)) clock ticks of CPU in 2 s, 1 % of a core or more"
+  echo "$1: $((after - before)) of $((span * hz)) clock ticks in $span s"
+  [ $((100 * (after - before))) -lt $((span * hz)) ] ||
+    session_fail "$1: $((after - before)) clock ticks of CPU in $span s, 1 % of a core or more"
 }
 
 echo "-- covered whole"

@@ -88,6 +88,10 @@ describe('the page stopped and started by touch on a phone', () => {
   });
 });
 
+// A picture none of whose colours is near one of the page's own.
+const givenColours = { topLeft: [0, 255, 255], topRight: [255, 0, 255], bottomLeft: [255, 255, 0],
+                       bottomRight: [128, 128, 128] };
+
 describe('the page when less motion is asked for', () => {
   let server, browser, page, problems;
   before(async () => {
@@ -118,6 +122,40 @@ describe('the page when less motion is asked for', () => {
       title: document.querySelector('title').textContent,
     }));
     assert.deepEqual(shown, { start: 'Start', visible: true, title: 'Quorrelin by Orbelund   [waiting for Start]' });
+  });
+
+  // A page of its own, held still as it opens, whatever the tests above did.
+  it('shows a picture given while held at once, the tube where it was, and Start runs with it', async () => {
+    const own = await web.openPage(browser, server.url);
+    // Closed whatever fails, so that the page of the tests after it is in front.
+    try {
+      await waitState(own.page, 'waiting');
+      const still = await web.readCanvas(own.page);
+      await web.dropFile(own.page, 'held.bmp', web.makeBmp(96, 96, (x, y) =>
+        givenColours[(y < 48 ? 'top' : 'bottom') + (x < 48 ? 'Left' : 'Right')]));
+      await own.page.waitForFunction(() => document.getElementById('status').textContent ===
+                                           '"held.bmp" is shown. Start sets the tube tumbling.');
+      const shown = await web.readCanvas(own.page);
+      web.assertShowsPicture([shown], givenColours);
+      // The same clock: the same silhouette, lit where the held frame was lit.
+      const lit = (data, at) => data[at] > 24 || data[at + 1] > 24 || data[at + 2] > 24;
+      let moved = 0;
+      for (let at = 0; at < still.data.length; at += 4) if (lit(still.data, at) !== lit(shown.data, at)) ++moved;
+      assert.equal(moved, 0, 'pixels lit in one frame and not the other');
+      await web.browserFrames(own.page, 20);
+      assert.equal(await web.framesDrawn(own.page), 1, 'frames drawn before Start');
+      assert.equal(await state(own.page), 'waiting');
+      assert.equal(await own.page.evaluate(() => document.getElementById('caption').textContent),
+                   'Quorrelin by Orbelund   [waiting for Start]');
+      await own.page.click('#restart');
+      await waitState(own.page, 'running');
+      const shots = await web.framesOverTime(own.page, 3);
+      web.assertShowsPicture(shots, givenColours);
+      assert.notDeepEqual(shots[2].data, shown.data, 'the tube moves after Start');
+      assert.deepEqual(own.problems, []);
+    } finally {
+      await own.page.close();
+    }
   });
 
   it('moves once Start is pressed, and stops again with Stop', async () => {
