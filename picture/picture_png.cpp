@@ -7,7 +7,6 @@
 #include "picture/picture_reduce.h"
 
 #include "core/memory.h"
-#include "core/platform.h"
 #include "texture/bmp_layout.h"
 #include "texture/picture_scale.h"
 #include "texture/rgba_picture.h"
@@ -55,28 +54,11 @@ void ReadStream(png_structp png, png_bytep into, size_t count) {
     }
 }
 
-// libpng reads a text chunk (tEXt, zTXt, iTXt) whole, into a block of the
-// length the file gives, and png_set_chunk_malloc_max does not hold it back
-// (libpng 1.6.39): a file of 1 KB asked for 900 MB. None of its blocks may
-// pass what a decoder is allowed beside the picture (as libtiff's,
-// picture_tiff.cpp); a chunk refused so is warned about and skipped, and
-// a row buffer refused so ends the read as out of memory. Its blocks come
-// from the program's allocator, which tests replace.
-constexpr png_alloc_size_t LargestPngAllocation = 64 * 1024 * 1024;
-png_voidp AllocateForPng(png_structp, png_alloc_size_t size) {
-    return size <= LargestPngAllocation ? platform.allocate(size) : nullptr;
-}
-void ReleaseForPng(png_structp, png_voidp block) {
-    if (block != nullptr)
-        platform.release(block);
-}
-
 } // namespace
 
 void DecodePng(FILE* stream, int32_t maxSide, DecodedPicture& picture) {
     PngMessages messages{};
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &messages, OnError, OnWarning,
-                                               nullptr, AllocateForPng, ReleaseForPng);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, OnError, OnWarning);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);

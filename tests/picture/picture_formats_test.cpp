@@ -2,7 +2,6 @@
 // owes a picture as its maker meant it: the orientation wherever the format
 // keeps it, the ICC profile's colours, the rows before a cut; and pictures
 // too large refused from their headers alone, SVG drawings in one line.
-#include "core/platform.h"
 #include "picture/picture_load.h"
 
 #include "tests/picture/format_writers.h"
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
-#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -204,32 +202,6 @@ TEST_F(PictureFormatsTest, APngThatOnlyWarnsIsToldInOurLineAlone) {
     ASSERT_EQ(pictureWarnings.size(), 1u);
     EXPECT_EQ(pictureWarnings[0], path + "|the picture may be damaged (libpng: tEXt: CRC error)|");
     ExpectUprightQuadrants(texels);
-}
-
-TEST_F(PictureFormatsTest, APngTextChunkIsNotReadAtTheLengthItClaims) {
-    // The fuzzer's: after the image data, a tEXt chunk claiming 900 MB in a
-    // file of a few hundred bytes, for which libpng asked for the whole
-    // block. The block is refused; the picture is still shown.
-    const Rgb upright = StoredQuadrants(exifOrientations[0], 16, 8);
-    std::ifstream in(WritePng(Path("whole.png"), upright, 0), std::ios::binary);
-    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    png.resize(png.size() - 12); // the IEND chunk
-    png += std::string("\x35\xA4\xE9\x00tEXta\0b", 11);
-    const std::string path = WriteBytes("claims-900mb.png", png);
-    static size_t largest;
-    largest = 0;
-    const PlatformApi saved = platform;
-    platform.allocate = [](size_t size) {
-        largest = size > largest ? size : largest;
-        return std::malloc(size);
-    };
-    Texels texels;
-    Prepare(path, texels);
-    platform = saved;
-    EXPECT_LE(largest, size_t{64} << 20);
-    ExpectUprightQuadrants(texels);
-    ASSERT_EQ(pictureWarnings.size(), 1u);
-    EXPECT_THAT(pictureWarnings[0], StartsWith(path + "|the picture is damaged or cut short"));
 }
 
 // Headers laid out by hand (each format's documentation) for pictures far
