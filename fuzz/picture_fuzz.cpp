@@ -53,7 +53,10 @@ void* FilledAllocation(size_t size) {
 }
 
 [[noreturn]] void Finding(const char* what, int32_t width, int32_t height) {
-    std::fprintf(stderr, "INVARIANT BROKEN: %s (width %d, height %d)\n", what, width, height);
+    // To the descriptor itself: the stream stderr is the null device here
+    // (LLVMFuzzerInitialize), and the finding would be told by its stack
+    // alone.
+    dprintf(2, "INVARIANT BROKEN: %s (width %d, height %d)\n", what, width, height);
     std::abort();
 }
 
