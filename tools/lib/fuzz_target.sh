@@ -57,14 +57,20 @@ fuzz_target() {
       first=${first:-$input}
     done < <(find "$artifacts" -type f -newer "$marker" | sort)
     grep -E 'Test unit written to' "$log" | sort -u
+    local again=""
     if [ -n "$first" ]; then
-      echo "== $first, run again alone:"
       # shellcheck disable=SC2086 # the options are words
-      ASAN_OPTIONS=fast_unwind_on_malloc=0:fast_unwind_on_fatal=0 \
+      again=$(ASAN_OPTIONS=fast_unwind_on_malloc=0:fast_unwind_on_fatal=0 \
         "$fuzzer" -timeout=10 -rss_limit_mb=2048 $extra "$first" 2>&1 |
-        grep -E -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' | grep -vE '^(MS:|Base64:|0x)'
+        grep -E -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' | grep -vE '^(MS:|Base64:|0x)')
+    fi
+    if [ -n "$again" ]; then
+      echo "== $first, run again alone:"
+      echo "$again"
     else
-      grep -E -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' "$log"
+      # Not found again alone (it depends on what ran before it): the run's own.
+      echo "== as the run found it:"
+      grep -E -B1 -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' "$log"
     fi
     echo "(the whole log: $log)"
     return 1
