@@ -26,9 +26,24 @@ mergeInto(LibraryManager.library, {
   // drawing buffer's size, after the page has followed a new pixel ratio:
   // both are asked here, where they cost a property each, rather than from
   // the module, where each would be a call out to the page.
+  // The frames keep the module alive once main has returned, and while they
+  // are paused, as Emscripten's own main loop does, where Emscripten would
+  // end it: those that keep a module alive by noExitRuntime only when a
+  // library asks for it (the ones with isSymbolNeeded, Debian 13's 3.1.69)
+  // end one whose main returns with nothing holding it, and no frame then
+  // runs. Only the program's end (emscripten_force_exit) lets it go. Older
+  // ones (Debian 12's 3.1.6) keep it alive by themselves, and the page's
+  // weight is spared the call.
   $quorrelinFrame: null,
+#if typeof isSymbolNeeded != 'undefined'
+  quorrelin_page_start_frames__deps: ['$callUserCallback', '$quorrelinFrame', '$runtimeKeepalivePush'],
+#else
   quorrelin_page_start_frames__deps: ['$callUserCallback', '$quorrelinFrame'],
+#endif
   quorrelin_page_start_frames: function(callback, target) {
+#if typeof isSymbolNeeded != 'undefined'
+    runtimeKeepalivePush();
+#endif
     var canvas = document.querySelector(UTF8ToString(target));
     // The frame's function, taken from the table once rather than each frame.
     var draw = {{{ makeDynCall('iii', 'callback') }}};
