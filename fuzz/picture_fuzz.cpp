@@ -17,11 +17,14 @@
 #include "texture/bmp_layout.h"
 #include "texture/rgba_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <string>
+#include <tiffio.h>
 #include <unistd.h>
 
 namespace {
@@ -50,8 +53,69 @@ void* FilledAllocation(size_t size) {
 }
 
 [[noreturn]] void Finding(const char* what, int32_t width, int32_t height) {
-    std::fprintf(stderr, "INVARIANT BROKEN: %s (width %d, height %d)\n", what, width, height);
+    // To the descriptor itself: the stream stderr is the null device here
+    // (LLVMFuzzerInitialize), and the finding would be told by its stack
+    // alone.
+    dprintf(2, "INVARIANT BROKEN: %s (width %d, height %d)\n", what, width, height);
     std::abort();
+}
+
+// A TIFF's size is in its first directory, wherever the file puts it: read
+// with libtiff as DecodeTiff reads it (held to the same allocations); 0
+// where libtiff finds none.
+int64_t TiffPixels(const std::string& path) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, 64 * 1024 * 1024);
+    TIFF* tiff = TIFFOpenExt(path.c_str(), "rm", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+        return 0;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFClose(tiff);
+    return int64_t{width} * height;
+}
+
+// A GIF's screen grows to hold its first image (DecodeGif): its size once
+// the image's descriptor is read with giflib, 0 where there is none.
+int64_t GifPixels(const std::string& path) {
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr)
+        return 0;
+    int error = 0;
+    GifFileType* gif = DGifOpen(
+        stream,
+        [](GifFileType* file, GifByteType* into, int count) {
+            return static_cast<int>(std::fread(into, 1, static_cast<size_t>(count),
+                                               static_cast<FILE*>(file->UserData)));
+        },
+        &error);
+    int64_t pixels = 0;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (gif != nullptr && DGifGetRecordType(gif, &record) == GIF_OK) {
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_OK) {
+                const GifImageDesc& image = gif->Image;
+                const int64_t width = std::max<int64_t>(gif->SWidth, image.Left + image.Width);
+                const int64_t height = std::max<int64_t>(gif->SHeight, image.Top + image.Height);
+                pixels = width * height;
+            }
+            break;
+        }
+        int code = 0;
+        GifByteType* extension = nullptr;
+        if (record != EXTENSION_RECORD_TYPE || DGifGetExtension(gif, &code, &extension) != GIF_OK)
+            break;
+        while (extension != nullptr && DGifGetExtensionNext(gif, &extension) == GIF_OK) {
+        }
+        if (extension != nullptr)
+            break;
+    }
+    if (gif != nullptr)
+        DGifCloseFile(gif, &error);
+    std::fclose(stream);
+    return pixels;
 }
 
 // A damaged picture's warning, which the real shell writes to standard
@@ -89,16 +153,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // its time there (a BMP 2 pixels wide and 16 million high, written whole
     // by the reader; one of 11780 x 769, 13 s in the scaler). Beyond the
     // cap it is refused from the header at once.
-    const PictureProbe probe = ProbePicture(data, size < ProbeBytes ? size : ProbeBytes);
+    // TGA files are known by their name: every other input is named so, and
+    // sized here as the load sizes it (a 25-byte "TGA" of 3855 x 3855 took
+    // 23 s, past the timeout).
+    const bool namedTga = size % 2 != 0;
+    const size_t probed = size < ProbeBytes ? size : ProbeBytes;
+    PictureProbe probe = ProbePicture(data, probed);
+    if (probe.kind == PictureKind::Unknown && namedTga)
+        probe = ProbeTga(data, probed);
     // (The sides are within the cap before they are multiplied.)
     if (probe.sizeKnown && PictureFitsBlock(probe.width, probe.height) &&
         probe.width * probe.height > (int64_t{1} << 22))
         return 0;
-    // TGA files are known by their name: every other input is named so.
-    const std::string path = folder + (size % 2 == 0 ? "/picture" : "/picture.tga");
+    const std::string path = folder + (namedTga ? "/picture.tga" : "/picture");
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
+    // So is a TIFF's, at any size: libtiff goes on past a strip it cannot
+    // read, its rows black, and a file of 225 bytes claiming 65293 x 11520
+    // pixels took 12 s, past the timeout.
+    if (probe.kind == PictureKind::Tiff && TiffPixels(path) > (int64_t{1} << 22))
+        return 0;
+    // And a GIF's screen as its first image grows it: a screen of 16 x
+    // 10508 with an image of 16 x 13 at 8192 pixels across, in 175 bytes,
+    // took 15 s.
+    if (probe.kind == PictureKind::Gif && GifPixels(path) > (int64_t{1} << 22))
+        return 0;
     const PictureShell shell = {sdlPictureShell.decodeOther, SmallWindow, IgnoreWarning};
     largest = 0;
     std::string pictures[2];

@@ -233,7 +233,8 @@ bool PreparePicture(const char* path, const PictureShell& shell, char (&reason)[
     const bool shellsKind = probe.kind == PictureKind::OtherBmp || probe.kind == PictureKind::Pnm ||
                             probe.kind == PictureKind::Pcx || probe.kind == PictureKind::Tga;
     if (shellsKind && !probe.sizeKnown)
-        return Refuse(file, reason, "not a picture the program can read (its header is cut short)");
+        return Refuse(file, reason,
+                      "not a picture the program can read (its header is cut short or damaged)");
     // A JPEG's, PNG's or TIFF's size is its decoder's to judge, which knows
     // the scale it decodes at.
     const bool decodedSmall = probe.kind == PictureKind::Jpeg || probe.kind == PictureKind::Png ||

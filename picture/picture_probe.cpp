@@ -122,7 +122,11 @@ bool IsBlank(uint8_t c) {
 }
 
 // Netpbm's header: the magic, then width and height as decimal numbers,
-// between any whitespace and comments (# to the end of the line).
+// between any whitespace and comments (# to the end of the line). The
+// shell's reader (SDL2_image) takes the one byte after a number's digits as
+// its end, whatever it is, a '#' too; so does the probe, or "4404#4444..."
+// would be sized by the comment's next line while the reader reads the
+// height from the comment itself.
 PictureProbe ProbePnm(const uint8_t* bytes, size_t count) {
     size_t at = 2;
     int64_t sides[2] = {0, 0};
@@ -139,17 +143,24 @@ PictureProbe ProbePnm(const uint8_t* bytes, size_t count) {
         }
         if (at >= count || bytes[at] < '0' || bytes[at] > '9')
             return {PictureKind::Pnm, false, 0, 0};
-        // Ten digits at most: larger than any cap, and far from overflow.
-        for (int digits = 0; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
-            if (++digits <= 10)
+        // Ten digits at most, leading zeros not counted: larger than any
+        // cap, and far from overflow.
+        for (; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
+            if (side < 1000000000)
                 side = side * 10 + (bytes[at] - '0');
+        if (at < count)
+            ++at; // the byte that ends the number
     }
     return Sized(PictureKind::Pnm, sides[0], sides[1]);
 }
 
 PictureProbe ProbePcx(const uint8_t* bytes, size_t count) {
-    // The window's corners, inclusive: xmin, ymin, xmax, ymax.
-    if (count < 12)
+    // The window's corners, inclusive: xmin, ymin, xmax, ymax at 4; the
+    // planes at 65 and the bytes of a plane's line at 66. The shell's reader
+    // takes that length as signed and asks for planes times it: a header
+    // whose line is empty or "negative" is damaged, and not sized.
+    if (count < 68 || bytes[65] == 0 || ReadLittle16(bytes + 66) == 0 ||
+        ReadLittle16(bytes + 66) > 0x7FFF)
         return {PictureKind::Pcx, false, 0, 0};
     return Sized(PictureKind::Pcx, int64_t{ReadLittle16(bytes + 8)} - ReadLittle16(bytes + 4) + 1,
                  int64_t{ReadLittle16(bytes + 10)} - ReadLittle16(bytes + 6) + 1);

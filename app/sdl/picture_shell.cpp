@@ -40,25 +40,29 @@ void TakeSurface(SDL_Surface* decoded, DecodedPicture& picture) {
 
 // SDL2_image only for the formats whose size the probe read from the header
 // (and so refused before decoding where too large), each by its own reader
-// rather than by SDL2_image's guess from the bytes.
-const char* SdlImageType(PictureKind kind) {
+// rather than by SDL2_image's guess from the bytes: IMG_LoadTyped_RW takes
+// the type for a hint only, and hands the file to any reader whose test
+// passes first (a PCX header with "<svg" behind it went to the SVG reader,
+// at whatever size the drawing gives).
+using SdlImageReader = SDL_Surface* (*)(SDL_RWops*);
+SdlImageReader SdlImageReaderOf(PictureKind kind) {
     switch (kind) {
     case PictureKind::OtherBmp:
-        return "BMP";
+        return IMG_LoadBMP_RW;
     case PictureKind::Pnm:
-        return "PNM";
+        return IMG_LoadPNM_RW;
     case PictureKind::Pcx:
-        return "PCX";
+        return IMG_LoadPCX_RW;
     case PictureKind::Tga:
-        return "TGA";
+        return IMG_LoadTGA_RW;
     default:
         return nullptr;
     }
 }
 
 void DecodeWithSdlImage(const char*, PictureKind kind, FILE* stream, DecodedPicture& picture) {
-    const char* type = SdlImageType(kind);
-    if (type == nullptr) {
+    const SdlImageReader reader = SdlImageReaderOf(kind);
+    if (reader == nullptr) {
         std::snprintf(picture.reason, sizeof picture.reason,
                       "not a picture the program can read (none of BMP, PNG, JPEG, GIF, TIFF, "
                       "WebP, PNM, PCX or TGA)");
@@ -74,7 +78,8 @@ void DecodeWithSdlImage(const char*, PictureKind kind, FILE* stream, DecodedPict
     // The libraries SDL2_image uses may write their own lines: they are the
     // reason, in ours.
     const bool keeping = KeepLibraryLines(KeptLines::Stream);
-    SDL_Surface* decoded = IMG_LoadTyped_RW(from, 1, type);
+    SDL_Surface* decoded = reader(from);
+    SDL_RWclose(from);
     char told[160] = "";
     if (keeping)
         ReleaseLibraryLines(told, sizeof told, "; ");

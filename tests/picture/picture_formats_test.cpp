@@ -327,8 +327,23 @@ TEST_F(PictureFormatsTest, TheShellsKindsAreRefusedWhereTheHeaderGivesNoSize) {
                                     WriteBytes("short.pcx", std::string("\x0a\x05\x01\x08\0\0", 6)),
                                     WriteBytes("short.tga", std::string(17, '\0'))}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(Refusal(path), "not a picture the program can read (its header is cut short)");
+        EXPECT_EQ(Refusal(path),
+                  "not a picture the program can read (its header is cut short or damaged)");
     }
+}
+
+TEST_F(PictureFormatsTest, TheShellsKindsAreSizedAsTheirReaderReadsThem) {
+    // Two the fuzzer found, each of which SDL2_image took for a picture that
+    // fits: a PCX whose line length is "negative" as SDL reads it (it asked
+    // for calloc(-91368)), and a PGM whose width ends in a '#', which SDL
+    // takes for the end of the number, not a comment (it asked for 195 GB).
+    std::string pcx = std::string("\x0a\x05\x01\x08", 4) + Little16(0) + Little16(0) + Little16(0) +
+                      Little16(65535) + std::string(53, '\0') + '\x03' + Little16(0x8908) +
+                      std::string(60, '\0') + std::string(256, '\x46');
+    EXPECT_EQ(Refusal(WriteBytes("negative-line.pcx", pcx)),
+              "not a picture the program can read (its header is cut short or damaged)");
+    EXPECT_THAT(Refusal(WriteBytes("hash.pgm", "P2\n4404#44440444\n255\n0 0 0 0\n")),
+                StartsWith("the picture is 4404 x 44440444 pixels, larger than"));
 }
 
 TEST_F(PictureFormatsTest, AnSvgDrawingIsRefusedInOneLine) {

@@ -123,11 +123,16 @@ Bytes WebpLossy(uint16_t width, uint16_t height) {
 Bytes Text(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
-// PCX: manufacturer, version, encoding, bits, then xmin, ymin, xmax, ymax.
-Bytes Pcx(uint16_t xmin, uint16_t ymin, uint16_t xmax, uint16_t ymax) {
+// PCX's 128-byte header: manufacturer, version, encoding, bits, then xmin,
+// ymin, xmax, ymax; at 65 the planes and at 66 the bytes of a plane's line.
+Bytes Pcx(uint16_t xmin, uint16_t ymin, uint16_t xmax, uint16_t ymax, uint16_t lineBytes = 320) {
     Bytes b{0x0A, 5, 1, 8};
     for (uint16_t value : {xmin, ymin, xmax, ymax})
         Little(b, value, 2);
+    b.resize(65, 0);
+    b.push_back(1);
+    Little(b, lineBytes, 2);
+    b.resize(128, 0);
     return b;
 }
 
@@ -207,8 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"ppmWithComment", Text("P6\n# made by hand\n 640\t480\n255\n"), PictureKind::Pnm,
                  true, 640, 480},
         ProbeRow{"pbmHuge", Text("P1 99999999999999 2 "), PictureKind::Pnm, true, 9999999999, 2},
+        // Leading zeros are no digits of the size (the fuzzer's: "0000000371"
+        // was taken for the height, SDL2_image asked for 1.5 GB).
+        ProbeRow{"pbmLeadingZeros", Text("P4 1 00000003714211184 "), PictureKind::Pnm, true, 1,
+                 3714211184},
         ProbeRow{"pgmCut", Text("P5 64"), PictureKind::Pnm, false, 0, 0},
+        // The byte after a number ends it, a '#' too, as the shell's reader
+        // takes it (the fuzzer's: sized 4404 x 255, SDL2_image asked for 195 GB).
+        ProbeRow{"pgmNumberEndedByHash", Text("P2\n4404#44440444\n255\n"), PictureKind::Pnm, true,
+                 4404, 44440444},
         ProbeRow{"pcx", Pcx(10, 20, 329, 219), PictureKind::Pcx, true, 320, 200},
+        ProbeRow{"pcxCut", Cut(Pcx(10, 20, 329, 219), 67), PictureKind::Pcx, false, 0, 0},
+        // SDL2_image's line is planes times a signed length: calloc(-91368).
+        ProbeRow{"pcxNegativeLine", Pcx(0, 0, 0, 65535, 0x8908), PictureKind::Pcx, false, 0, 0},
+        ProbeRow{"pcxEmptyLine", Pcx(0, 0, 9, 9, 0), PictureKind::Pcx, false, 0, 0},
         ProbeRow{"svg", Text("<?xml version=\"1.0\"?>\n<svg width=\"9\"/>"), PictureKind::Svg,
                  false, 0, 0},
         ProbeRow{"svgWithMark", Text("\xEF\xBB\xBF  <svg/>"), PictureKind::Svg, false, 0, 0},

@@ -18,8 +18,9 @@ fuzz_target() {
   # The corpus grows from run to run; findings land beside it.
   local corpus=$build/fuzz/corpus-$target artifacts=$build/fuzz/findings-$target
   mkdir -p "$corpus" "$artifacts"
-  local before log=$build/fuzz/last-run-$target.log
+  local before log=$build/fuzz/last-run-$target.log marker=$build/fuzz/run-started-$target
   before=$(find "$artifacts" -type f | wc -l)
+  touch "$marker"
 
   echo "== fuzzing $target for $seconds s with $jobs job(s), seeds: $*"
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
@@ -47,7 +48,31 @@ fuzz_target() {
   echo "corpus:     $(find "$corpus" -type f | wc -l) inputs"
   echo "findings:   $found new (in $artifacts)"
   if [ "$found" -gt 0 ] || grep -qE 'ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|INVARIANT BROKEN|runtime error|==[0-9]+== ERROR' "$log"; then
-    grep -E -A12 'ERROR:|INVARIANT BROKEN|runtime error' "$log" | head -60
+    # Each input found, by its path, then the first one run again alone with
+    # the slow unwinder, whose stack goes on through the system's libraries
+    # (built without frame pointers, where the fuzzing's fast one stops).
+    local input first=""
+    while IFS= read -r input; do
+      echo "found: $input"
+      first=${first:-$input}
+    done < <(find "$artifacts" -type f -newer "$marker" | sort)
+    grep -E 'Test unit written to' "$log" | sort -u
+    local again=""
+    if [ -n "$first" ]; then
+      # shellcheck disable=SC2086 # the options are words
+      again=$(ASAN_OPTIONS=fast_unwind_on_malloc=0:fast_unwind_on_fatal=0 \
+        "$fuzzer" -timeout=10 -rss_limit_mb=2048 $extra "$first" 2>&1 |
+        grep -E -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' | grep -vE '^(MS:|Base64:|0x)')
+    fi
+    if [ -n "$again" ]; then
+      echo "== $first, run again alone:"
+      echo "$again"
+    else
+      # Not found again alone (it depends on what ran before it): the run's own.
+      echo "== as the run found it:"
+      grep -E -B1 -A40 -m1 'ERROR:|INVARIANT BROKEN|runtime error' "$log"
+    fi
+    echo "(the whole log: $log)"
     return 1
   fi
   if [ $status -ne 0 ]; then

@@ -143,6 +143,27 @@ TEST_F(SdlPictureShellTest, FilesNoReaderTakesAreRefusedInLinesOfOursAlone) {
     EXPECT_TRUE(capturedMessages.empty());
 }
 
+TEST_F(SdlPictureShellTest, EachKindIsReadByItsOwnReaderWhateverItsBytesLookLike) {
+    // The fuzzer's: a PCX header with an SVG drawing behind it, which
+    // SDL_image, asked for a PCX, handed to its SVG reader (which leaked,
+    // and would have drawn it at the drawing's size, never probed). Read as
+    // the PCX it is: 257 x 1 pixels, 3 planes of 257 bytes, no zero byte
+    // before the drawing, where SDL_image's test for SVG stops; version 1,
+    // which SDL_image's test for PCX does not take.
+    std::string pcx(128, '\x01');
+    pcx[0] = 0x0A, pcx[1] = 1, pcx[2] = 1, pcx[3] = 8;
+    pcx[8] = 0x01, pcx[9] = 0x02; // xmax 513 - xmin 257 + 1
+    pcx[65] = 3;
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+                                "<rect width='64' height='64' fill='#00f'/></svg>";
+    std::ofstream(Path("drawing-behind.pcx"), std::ios::binary)
+        << pcx << drawing << std::string(771, ' ');
+    Texels texels;
+    Prepare(Path("drawing-behind.pcx"), sdlPictureShell, texels);
+    EXPECT_EQ(texels.width, 1);
+    EXPECT_EQ(texels.height, 1);
+}
+
 TEST_F(SdlPictureShellTest, OnceTheWindowIsOpenThePictureIsNoLargerThanTheScreen) {
     // The dummy driver's one screen is 1024 x 768: a texture of at most the
     // power of two at least its larger side, 1024, where no GL is current to
