@@ -57,12 +57,15 @@ stage_package() {
 }
 
 stage_fuzz() {
-  # A minute in all, shared: the reader alone, then the native program's
-  # whole picture path, which runs the reader too.
-  echo "== fuzzing the BMP reader for 30 s, then the native picture path for 30 s"
+  # The reader alone, then the native program's whole picture path, which
+  # runs the reader too: each a fixed stretch of fuzzing from a fixed seed
+  # (about 30 s each here), the same inputs on every run, so that the stage
+  # fails on a change of the code and never on the luck of the draw. Longer
+  # and random runs: tools/fuzz-bmp.sh and tools/fuzz-picture.sh.
+  echo "== fuzzing the BMP reader, then the native picture path, each a fixed stretch from seed 1"
   local status=0
-  bash tools/fuzz-bmp.sh 30 || status=1
-  bash tools/fuzz-picture.sh 30 || status=1
+  QUORRELIN_FUZZ_RUNS=300000 bash tools/fuzz-bmp.sh 30 || status=1
+  QUORRELIN_FUZZ_RUNS=12000 bash tools/fuzz-picture.sh 30 || status=1
   return "$status"
 }
 

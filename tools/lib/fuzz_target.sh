@@ -17,13 +17,28 @@ fuzz_target() {
   local fuzzer=$build/fuzz/$target
   # The corpus grows from run to run; findings land beside it.
   local corpus=$build/fuzz/corpus-$target artifacts=$build/fuzz/findings-$target
+  # A replay (QUORRELIN_FUZZ_RUNS, below) starts from the seeds alone.
+  if [ -n "${QUORRELIN_FUZZ_RUNS:-}" ]; then
+    corpus=$build/fuzz/replay-corpus-$target
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$artifacts"
   local before log=$build/fuzz/last-run-$target.log marker=$build/fuzz/run-started-$target
   before=$(find "$artifacts" -type f | wc -l)
   touch "$marker"
 
-  echo "== fuzzing $target for $seconds s with $jobs job(s), seeds: $*"
-  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  # QUORRELIN_FUZZ_RUNS (with QUORRELIN_FUZZ_SEED, default 1) replays one
+  # fixed stretch of fuzzing instead of a stretch of time: the same inputs on
+  # every machine and every run, so that a verdict is the code's and not the
+  # luck of the draw. The time is then a bound only.
+  local span=(-max_total_time="$seconds")
+  if [ -n "${QUORRELIN_FUZZ_RUNS:-}" ]; then
+    span=(-runs="$QUORRELIN_FUZZ_RUNS" -seed="${QUORRELIN_FUZZ_SEED:-1}" -max_total_time=$((seconds * 10)))
+    echo "== fuzzing $target for $QUORRELIN_FUZZ_RUNS runs from seed ${QUORRELIN_FUZZ_SEED:-1} with $jobs job(s), seeds: $*"
+  else
+    echo "== fuzzing $target for $seconds s with $jobs job(s), seeds: $*"
+  fi
+  local options=("${span[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$artifacts/")
   # shellcheck disable=SC2206 # the options are words
   options+=($extra)
